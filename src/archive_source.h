@@ -1,0 +1,48 @@
+// Where the archive's bytes come from: a file, or memory (tests, fuzzing).
+
+#ifndef MSBDUMP_ARCHIVE_SOURCE_H_
+#define MSBDUMP_ARCHIVE_SOURCE_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <span>
+
+namespace msbdump {
+
+class ArchiveSource {
+ public:
+  virtual ~ArchiveSource() = default;
+  // Moves to `position` bytes from the start. A position past the end is
+  // accepted (the next read comes up short); false only when the source
+  // cannot be positioned at all.
+  virtual bool seek(std::uint64_t position) = 0;
+  // Reads exactly into.size() bytes; false if fewer arrived.
+  virtual bool read(std::span<std::uint8_t> into) = 0;
+};
+
+// Reads from an open C stream in binary mode; the stream stays the caller's.
+class FileSource final : public ArchiveSource {
+ public:
+  explicit FileSource(std::FILE* stream) : stream_(stream) {}
+  bool seek(std::uint64_t position) override;
+  bool read(std::span<std::uint8_t> into) override;
+
+ private:
+  std::FILE* stream_;
+};
+
+class MemorySource final : public ArchiveSource {
+ public:
+  explicit MemorySource(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+  bool seek(std::uint64_t position) override;
+  bool read(std::span<std::uint8_t> into) override;
+
+ private:
+  std::span<const std::uint8_t> bytes_;
+  std::uint64_t position_ = 0;
+};
+
+}  // namespace msbdump
+
+#endif  // MSBDUMP_ARCHIVE_SOURCE_H_

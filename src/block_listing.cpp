@@ -1,0 +1,66 @@
+#include "block_listing.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string_view>
+
+#include "text_escape.h"
+
+namespace msbdump {
+namespace {
+
+static_assert(Block::kReadPadding >= kEscapeReadPadding);
+
+constexpr std::string_view kLineStart = "00000, 00000, \"";
+constexpr std::size_t kFirstNumberAt = 0;
+constexpr std::size_t kSecondNumberAt = 7;
+constexpr char kQuote = '"';
+// Everything in a line but its text: the start, the closing quote and the
+// line ending.
+constexpr std::size_t kLineFrame = kLineStart.size() + 1 + kNewline.size();
+
+// "0000" to "9999": a number below 65536 is its leading digit and one of
+// these.
+constexpr auto kFourDigits = [] {
+  std::array<std::array<char, 4>, 10000> table{};
+  for (std::size_t n = 0; n < table.size(); ++n) {
+    table[n] = {static_cast<char>('0' + n / 1000),
+                static_cast<char>('0' + n / 100 % 10),
+                static_cast<char>('0' + n / 10 % 10),
+                static_cast<char>('0' + n % 10)};
+  }
+  return table;
+}();
+
+void write_five_digits(char* out, std::uint16_t number) {
+  out[0] = static_cast<char>('0' + number / 10000);
+  std::memcpy(out + 1, kFourDigits[number % 10000].data(), 4);
+}
+
+}  // namespace
+
+void list_block(const Block& block, OutputBuffer& out) {
+  const std::size_t entries =
+      std::min<std::size_t>(entry_count(block), kMaxEntriesPerBlock);
+  for (std::size_t k = 0; k < entries; ++k) {
+    const Record entry = read_record(block, k);
+    const std::size_t text_begin = entry.text_offset;
+    const std::size_t text_end =
+        std::min<std::size_t>(text_offset(block, k + 1), kBlockSize);
+    const std::size_t text_length =
+        text_begin < text_end ? text_end - text_begin : 0;
+
+    char* line = out.reserve(kLineFrame + escaped_size_bound(text_length));
+    std::memcpy(line, kLineStart.data(), kLineStart.size());
+    write_five_digits(line + kFirstNumberAt, entry.first_number);
+    write_five_digits(line + kSecondNumberAt, entry.second_number);
+    char* end = escape_text(line + kLineStart.size(),
+                            block.data() + text_begin, text_length);
+    *end++ = kQuote;
+    std::memcpy(end, kNewline.data(), kNewline.size());
+    out.commit(end + kNewline.size());
+  }
+}
+
+}  // namespace msbdump

@@ -1,0 +1,30 @@
+// Turning one block into listing lines.
+//
+// One line per entry, in record order:
+//
+//   00012, 00003, "Hi\nyo"
+//
+// the two numbers as five decimal digits, then the text between double
+// quotes. Text bytes go out unchanged (no re-encoding, no escaping of
+// quotes, backslashes, CR or NUL), except the line feed 0x0A, written as the
+// two characters '\' 'n'. So the only line feed in the output is the one that
+// ends each line.
+//
+// A block that breaks the layout's limits is listed without reading past its
+// 512 bytes: an entry count above 84 lists the first 84 entries, a text
+// offset above 512 is cut to 512, and a text whose start is at or after its
+// end is empty.
+
+#ifndef MSBDUMP_BLOCK_LISTING_H_
+#define MSBDUMP_BLOCK_LISTING_H_
+
+#include "archive_format.h"
+#include "output_buffer.h"
+
+namespace msbdump {
+
+void list_block(const Block& block, OutputBuffer& out);
+
+}  // namespace msbdump
+
+#endif  // MSBDUMP_BLOCK_LISTING_H_

@@ -1,0 +1,90 @@
+#include "driver.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "archive_source.h"
+#include "archive_walk.h"
+#include "output_buffer.h"
+
+namespace msbdump {
+namespace {
+
+constexpr std::size_t kInputBufferSize = 64 * 1024;
+
+struct FileCloser {
+  void operator()(std::FILE* stream) const { std::fclose(stream); }
+};
+using UniqueFile = std::unique_ptr<std::FILE, FileCloser>;
+
+// Opens the archive for binary reading, or returns null. A directory is
+// refused here, as Windows already does, rather than failing a read later.
+UniqueFile open_archive(const std::filesystem::path& path) {
+#ifdef _WIN32
+  UniqueFile file(_wfopen(path.c_str(), L"rb"));
+#else
+  UniqueFile file(std::fopen(path.c_str(), "rb"));
+#endif
+  std::error_code error;
+  if (file && std::filesystem::is_directory(path, error)) file.reset();
+  if (file) std::setvbuf(file.get(), nullptr, _IOFBF, kInputBufferSize);
+  return file;
+}
+
+enum class Message { kUsage, kCannotOpen, kSomethingWrong, kSomethingWrongBare };
+
+void write_message(OutputBuffer& out, Message message) {
+  switch (message) {
+    case Message::kUsage:
+      out.write("use .msb file name as first argument");
+      break;
+    case Message::kCannotOpen:
+      out.write("cannot open this file");
+      break;
+    case Message::kSomethingWrong:
+    case Message::kSomethingWrongBare:
+      out.write("something wrong");
+      break;
+  }
+  if (message != Message::kSomethingWrongBare) out.write(kNewline);
+}
+
+Message message_for(WalkResult result) {
+  return result == WalkResult::kIndexUnpositioned ? Message::kSomethingWrongBare
+                                                  : Message::kSomethingWrong;
+}
+
+}  // namespace
+
+int run(const std::filesystem::path::value_type* archive_path, std::FILE* out,
+        std::FILE* err) {
+  FileSink sink(out);
+  OutputBuffer listing(sink);
+
+  int status = kExitListed;
+  if (archive_path == nullptr) {
+    write_message(listing, Message::kUsage);
+    status = kExitUsage;
+  } else if (UniqueFile archive = open_archive(archive_path); !archive) {
+    write_message(listing, Message::kCannotOpen);
+    status = kExitArchiveUnlisted;
+  } else {
+    FileSource source(archive.get());
+    const WalkResult result = list_archive(source, listing);
+    if (result != WalkResult::kListed && result != WalkResult::kOutputFailed) {
+      write_message(listing, message_for(result));
+      status = kExitArchiveUnlisted;
+    }
+  }
+
+  if (!listing.flush()) {
+    std::fprintf(err, "msbdump: cannot write the listing: %s\n",
+                 sink.failure_reason().c_str());
+    return kExitOutputFailed;
+  }
+  return status;
+}
+
+}  // namespace msbdump

@@ -1,0 +1,88 @@
+// Buffered output for the listing and the messages.
+//
+// The listing writes straight into the buffer (reserve, then commit); full
+// buffers go to an OutputSink in large writes. The first failed write is
+// remembered: from then on nothing more is sent, and the caller stops at
+// its next check of failed().
+
+#ifndef MSBDUMP_OUTPUT_BUFFER_H_
+#define MSBDUMP_OUTPUT_BUFFER_H_
+
+#include <cstddef>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace msbdump {
+
+// The line ending of the platform's text files, written after every
+// listing line and message.
+#ifdef _WIN32
+inline constexpr std::string_view kNewline = "\r\n";
+#else
+inline constexpr std::string_view kNewline = "\n";
+#endif
+
+class OutputSink {
+ public:
+  virtual ~OutputSink() = default;
+  // Writes all `size` bytes; false if they could not all be written.
+  virtual bool write(const char* data, std::size_t size) = 0;
+};
+
+// Writes to a C stream, which should be unbuffered: the OutputBuffer
+// already gathers the bytes.
+class FileSink final : public OutputSink {
+ public:
+  explicit FileSink(std::FILE* stream) : stream_(stream) {}
+  bool write(const char* data, std::size_t size) override;
+  // The system's reason for the last failed write, or "" if there was none.
+  const std::string& failure_reason() const { return failure_reason_; }
+
+ private:
+  std::FILE* stream_;
+  std::string failure_reason_;
+};
+
+class StringSink final : public OutputSink {
+ public:
+  bool write(const char* data, std::size_t size) override {
+    text.append(data, size);
+    return true;
+  }
+  std::string text;
+};
+
+class OutputBuffer {
+ public:
+  static constexpr std::size_t kCapacity = 64 * 1024;
+
+  explicit OutputBuffer(OutputSink& sink);
+
+  // Returns room for at least `size` bytes (size <= kCapacity). Write into
+  // it and hand the end of what was written to commit().
+  char* reserve(std::size_t size) {
+    // After a failure flush() drops the bytes unsent; the caller is about to
+    // stop anyway.
+    if (static_cast<std::size_t>(limit_ - next_) < size) flush();
+    return next_;
+  }
+  void commit(char* end) { next_ = end; }
+
+  void write(std::string_view text);
+  // Sends everything buffered. False once any write has failed.
+  bool flush();
+  bool failed() const { return failed_; }
+
+ private:
+  OutputSink& sink_;
+  std::unique_ptr<char[]> storage_;
+  char* next_;
+  char* limit_;
+  bool failed_ = false;
+};
+
+}  // namespace msbdump
+
+#endif  // MSBDUMP_OUTPUT_BUFFER_H_

@@ -1,0 +1,167 @@
+// Copying a message text into the listing: every byte as it is, except the
+// line feed 0x0A, which becomes the two characters '\' 'n'.
+//
+// The copier works a machine word ("chunk") at a time: it finds the line
+// feeds in a chunk with one comparison, stores the whole chunk, and only
+// steps back for the bytes around each line feed. Two chunk types share the
+// algorithm: SSE2 (16 bytes, every x86-64 processor has it) and a portable
+// 8-byte SWAR version for everything else. The tests run both.
+
+#ifndef MSBDUMP_TEXT_ESCAPE_H_
+#define MSBDUMP_TEXT_ESCAPE_H_
+
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__) || defined(_M_X64) || \
+    (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+#define MSBDUMP_HAVE_SSE2 1
+#include <emmintrin.h>
+#endif
+
+namespace msbdump {
+
+inline constexpr std::uint8_t kLineFeed = 0x0A;
+
+// Bytes past the end of the source text that escape_text() may load (they
+// never reach the output) ...
+inline constexpr std::size_t kEscapeReadPadding = 32;
+// ... and bytes past the end of the escaped text that it may overwrite.
+inline constexpr std::size_t kEscapeWritePadding = 16;
+
+// Upper bound on the bytes escape_text() writes for `length` source bytes,
+// padding included.
+constexpr std::size_t escaped_size_bound(std::size_t length) {
+  return 2 * length + kEscapeWritePadding;
+}
+
+// 8 bytes in a 64-bit integer whose least significant byte is the first
+// byte in memory, on any host.
+struct SwarChunk {
+  using Value = std::uint64_t;
+  // One 0x80 bit in each byte lane that holds a line feed.
+  using Mask = std::uint64_t;
+  static constexpr std::size_t kWidth = 8;
+
+  static Value load(const std::uint8_t* from) {
+    Value value;
+    std::memcpy(&value, from, sizeof value);
+    return to_little_endian(value);
+  }
+  static void store(char* to, Value value) {
+    value = to_little_endian(value);
+    std::memcpy(to, &value, sizeof value);
+  }
+  static Mask line_feeds(Value value) {
+    constexpr Value kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+    const Value zero_where_line_feed = value ^ 0x0A0A0A0A0A0A0A0AULL;
+    // Exact zero-byte test: a lane's top bit ends up set only if the lane
+    // was zero (no borrow crosses lanes).
+    return ~(((zero_where_line_feed & kLow7) + kLow7) | zero_where_line_feed |
+             kLow7);
+  }
+  static Mask first_lanes(Mask mask, std::size_t lanes) {
+    return mask & ((Mask{1} << (8 * lanes)) - 1);  // lanes < kWidth
+  }
+  static std::size_t first(Mask mask) {
+    return static_cast<std::size_t>(std::countr_zero(mask)) / 8;
+  }
+
+ private:
+  static Value to_little_endian(Value value) {
+    if constexpr (std::endian::native == std::endian::big) {
+      Value swapped = 0;
+      for (std::size_t i = 0; i < kWidth; ++i) {
+        swapped = (swapped << 8) | ((value >> (8 * i)) & 0xFF);
+      }
+      return swapped;
+    }
+    return value;
+  }
+};
+
+#ifdef MSBDUMP_HAVE_SSE2
+struct Sse2Chunk {
+  using Value = __m128i;
+  // One bit per byte lane, set where the lane holds a line feed.
+  using Mask = std::uint32_t;
+  static constexpr std::size_t kWidth = 16;
+
+  static Value load(const std::uint8_t* from) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+  }
+  static void store(char* to, Value value) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), value);
+  }
+  static Mask line_feeds(Value value) {
+    const __m128i line_feed = _mm_set1_epi8(static_cast<char>(kLineFeed));
+    return static_cast<Mask>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(value, line_feed)));
+  }
+  static Mask first_lanes(Mask mask, std::size_t lanes) {
+    return mask & ((Mask{1} << lanes) - 1);  // lanes < kWidth
+  }
+  static std::size_t first(Mask mask) {
+    return static_cast<std::size_t>(std::countr_zero(mask));
+  }
+};
+#endif
+
+// Writes the `length` bytes at `text` to `out`, escaping line feeds, and
+// returns the end of what it wrote. `text` must be followed by
+// kEscapeReadPadding readable bytes; `out` must have room for
+// escaped_size_bound(length) bytes.
+template <class Chunk>
+char* escape_text_with(char* out, const std::uint8_t* text,
+                       std::size_t length) {
+  static_assert(2 * Chunk::kWidth <= kEscapeReadPadding);
+  static_assert(Chunk::kWidth <= kEscapeWritePadding);
+  const std::uint8_t* const end = text + length;
+  while (text < end) {
+    const auto chunk = Chunk::load(text);
+    const auto remaining = static_cast<std::size_t>(end - text);
+    const std::size_t lanes = std::min(Chunk::kWidth, remaining);
+    auto line_feeds = Chunk::line_feeds(chunk);
+    if (lanes < Chunk::kWidth) line_feeds = Chunk::first_lanes(line_feeds, lanes);
+    // Store the whole chunk, then, for each line feed, move back to it,
+    // write the escape and store again from the byte after it. Bytes that
+    // land past the escaped text are overwritten by what comes next.
+    std::size_t copied = 0;
+    if (line_feeds == 0) {
+      Chunk::store(out, chunk);
+    } else {
+      do {
+        const std::size_t at = Chunk::first(line_feeds);
+        Chunk::store(out, Chunk::load(text + copied));
+        out += at - copied;
+        out[0] = '\\';
+        out[1] = 'n';
+        out += 2;
+        copied = at + 1;
+        line_feeds &= line_feeds - 1;
+      } while (line_feeds != 0);
+      Chunk::store(out, Chunk::load(text + copied));
+    }
+    out += lanes - copied;
+    text += lanes;
+  }
+  return out;
+}
+
+#ifdef MSBDUMP_HAVE_SSE2
+using NativeChunk = Sse2Chunk;
+#else
+using NativeChunk = SwarChunk;
+#endif
+
+inline char* escape_text(char* out, const std::uint8_t* text,
+                         std::size_t length) {
+  return escape_text_with<NativeChunk>(out, text, length);
+}
+
+}  // namespace msbdump
+
+#endif  // MSBDUMP_TEXT_ESCAPE_H_

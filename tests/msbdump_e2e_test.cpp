@@ -1,0 +1,294 @@
+// Runs the built msbdump as a separate process and checks its standard
+// output byte for byte, its standard error and its exit status.
+//
+// Environment (set by CTest):
+//   MSBDUMP_EXE      the executable under test
+//   MSBDUMP_RUNNER   optional program that runs it (wine for the Windows build)
+//   MSBDUMP_NEWLINE  "crlf" when the executable ends lines with CR LF
+//   MSBDUMP_SAMPLE   the bundled sample archive; its expected listing lies
+//                    beside it, with the extension .expected
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "listing_helpers.h"
+
+extern char** environ;
+
+namespace msbdump::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string env_or(const char* name, const char* fallback) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : fallback;
+}
+
+const bool kWindowsBuild = env_or("MSBDUMP_NEWLINE", "lf") == "crlf";
+const std::string kEol = kWindowsBuild ? "\r\n" : "\n";
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write_file(const fs::path& path, const Bytes& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+  ASSERT_TRUE(out.good()) << path;
+}
+
+// Where the child's standard output goes.
+struct Stdout {
+  enum Kind { kCapture, kDevFull, kClosed, kBrokenPipe } kind = kCapture;
+};
+
+struct Outcome {
+  int exit_status = -1;
+  std::string out;
+  std::string err;
+};
+
+class MsbdumpTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = fs::path(::testing::TempDir()) /
+           (std::string("msbdump_e2e_") + info->name() + "_" +
+            std::to_string(getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path archive(const std::string& name, const Bytes& bytes) {
+    const fs::path path = dir_ / fs::u8path(name);
+    write_file(path, bytes);
+    return path;
+  }
+
+  Outcome run(const std::vector<std::string>& args, Stdout where = {}) {
+    std::vector<std::string> argv;
+    const std::string runner = env_or("MSBDUMP_RUNNER", "");
+    if (!runner.empty()) argv.push_back(runner);
+    argv.push_back(env_or("MSBDUMP_EXE", "msbdump"));
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> c_argv;
+    for (std::string& arg : argv) c_argv.push_back(arg.data());
+    c_argv.push_back(nullptr);
+
+    const std::string out_path = (dir_ / "stdout").string();
+    const std::string err_path = (dir_ / "stderr").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    int pipe_fds[2] = {-1, -1};
+    switch (where.kind) {
+      case Stdout::kCapture:
+        posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        break;
+      case Stdout::kDevFull:
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
+        break;
+      case Stdout::kClosed:
+        posix_spawn_file_actions_addclose(&actions, 1);
+        break;
+      case Stdout::kBrokenPipe:
+        // A reader that went away, with SIGPIPE ignored (inherited).
+        EXPECT_EQ(pipe(pipe_fds), 0);
+        close(pipe_fds[0]);
+        posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 1);
+        posix_spawn_file_actions_addclose(&actions, pipe_fds[1]);
+        signal(SIGPIPE, SIG_IGN);
+        break;
+    }
+    posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, c_argv[0], &actions, nullptr,
+                                     c_argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (pipe_fds[1] >= 0) close(pipe_fds[1]);
+    Outcome result;
+    if (spawned != 0) {
+      ADD_FAILURE() << "cannot start " << argv[0];
+      return result;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (where.kind == Stdout::kBrokenPipe) signal(SIGPIPE, SIG_DFL);
+    EXPECT_TRUE(WIFEXITED(status)) << "msbdump died, status " << status;
+    result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (where.kind == Stdout::kCapture) result.out = read_file(out_path);
+    result.err = read_file(err_path);
+    return result;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(MsbdumpTest, ListsEveryBlockOfAnArchive) {
+  for (std::size_t count : {1u, 256u, 257u}) {
+    const fs::path path = archive("blocks.msb", make_archive(numbered_blocks(count)));
+    const Outcome result = run({path.string()});
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.out, numbered_listing(count, kEol)) << count << " blocks";
+    EXPECT_EQ(result.err, "");
+  }
+}
+
+TEST_F(MsbdumpTest, WritesEveryTextByteAsStored) {
+  std::string all_bytes;
+  for (int byte = 0; byte < 256; ++byte) all_bytes += static_cast<char>(byte);
+  const fs::path path = archive("bytes.msb", make_archive(std::vector<Message>{
+                                                 {65535, 0, all_bytes}, {1, 2, "\r\n\x1A"}}));
+  std::string shown = all_bytes;
+  shown.replace(0x0A, 1, "\\n");
+  const Outcome result = run({path.string()});
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(result.out, "65535, 00000, \"" + shown + "\"" + kEol +
+                            "00001, 00002, \"\r\\n\x1A\"" + kEol);
+}
+
+TEST_F(MsbdumpTest, ReportsEachFailureWithItsMessageAndStatus) {
+  const Bytes two_blocks = make_archive(numbered_blocks(2));
+  const Bytes one_of_two = Bytes(two_blocks.begin(), two_blocks.end() - 512);
+  const Bytes short_index = Bytes(two_blocks.begin(), two_blocks.begin() + 1100);
+  const std::string wrong = "something wrong" + kEol;
+  const struct {
+    const char* name;
+    std::optional<Bytes> contents;  // no contents: the file does not exist
+    std::string expected_out;
+  } cases[] = {
+      {"missing", std::nullopt, "cannot open this file" + kEol},
+      {"empty", Bytes{}, wrong},
+      {"69 bytes", Bytes(69, 1), wrong},
+      {"no blocks", make_archive(0, {}), wrong},
+      {"short index", short_index, wrong},
+      {"second block missing", one_of_two, numbered_listing(1, kEol) + wrong},
+  };
+  for (const auto& c : cases) {
+    const fs::path path = dir_ / "case.msb";
+    fs::remove(path);
+    if (c.contents) write_file(path, *c.contents);
+    const Outcome result = run({path.string()});
+    EXPECT_EQ(result.out, c.expected_out) << c.name;
+    EXPECT_EQ(result.exit_status, 1) << c.name;
+    EXPECT_EQ(result.err, "") << c.name;
+  }
+}
+
+TEST_F(MsbdumpTest, WithoutAnArgumentTellsHowToUseIt) {
+  const Outcome result = run({});
+  EXPECT_EQ(result.out, "use .msb file name as first argument" + kEol);
+  EXPECT_EQ(result.exit_status, 2);
+  EXPECT_EQ(result.err, "");
+}
+
+TEST_F(MsbdumpTest, ADirectoryCannotBeOpened) {
+  const Outcome result = run({dir_.string()});
+  EXPECT_EQ(result.out, "cannot open this file" + kEol);
+  EXPECT_EQ(result.exit_status, 1);
+}
+
+TEST_F(MsbdumpTest, FurtherArgumentsAreIgnoredAndThereAreNoOptions) {
+  const fs::path path = archive("one.msb", make_archive(numbered_blocks(1)));
+  const Outcome with_extra = run({path.string(), "--help", "x"});
+  EXPECT_EQ(with_extra.out, numbered_listing(1, kEol));
+  EXPECT_EQ(with_extra.exit_status, 0);
+
+  const Outcome help = run({"--help"});
+  EXPECT_EQ(help.out, "cannot open this file" + kEol);
+  EXPECT_EQ(help.exit_status, 1);
+}
+
+TEST_F(MsbdumpTest, BytesAfterTheLastBlockAreNotRead) {
+  Bytes bytes = make_archive(numbered_blocks(2));
+  bytes.insert(bytes.end(), 300, '\n');
+  const Outcome result = run({archive("tail.msb", bytes).string()});
+  EXPECT_EQ(result.out, numbered_listing(2, kEol));
+  EXPECT_EQ(result.exit_status, 0);
+}
+
+TEST_F(MsbdumpTest, OpensArchivesWithNamesInAnyScript) {
+  const Bytes bytes = make_archive(numbered_blocks(3));
+  for (const char* name : {"\xE3\x83\xA1\xE3\x83\x83\xE3\x82\xBB\xE3\x83\xBC"
+                           "\xE3\x82\xB8.msb",                 // Japanese
+                           "\xD1\x81\xD0\xBE\xD0\xBE\xD0\xB1\xD1\x89.msb",  // Cyrillic
+                           "caf\xC3\xA9 & co.msb"}) {
+    const Outcome result = run({archive(name, bytes).string()});
+    EXPECT_EQ(result.out, numbered_listing(3, kEol)) << name;
+    EXPECT_EQ(result.exit_status, 0) << name;
+  }
+}
+
+TEST_F(MsbdumpTest, ListsTheBundledSample) {
+  const fs::path sample = env_or("MSBDUMP_SAMPLE", "");
+  ASSERT_TRUE(fs::exists(sample)) << sample;
+  std::string expected = read_file(fs::path(sample).replace_extension(".expected"));
+  ASSERT_FALSE(expected.empty());
+  if (kWindowsBuild) {
+    std::string crlf;
+    for (char c : expected) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    expected = crlf;
+  }
+  const Outcome result = run({sample.string()});
+  EXPECT_EQ(result.out, expected);
+  EXPECT_EQ(result.exit_status, 0);
+}
+
+// Output failures: the run stops and says so on standard error, exit 3.
+TEST_F(MsbdumpTest, ReportsAListingThatCannotBeWritten) {
+  // Large enough to need many writes.
+  const fs::path path = archive(
+      "big.msb",
+      make_archive(std::vector<BlockBytes>(
+          300, make_block(std::vector<Message>(40, Message{1, 2, "abcd"})))));
+  const Stdout::Kind kinds[] = {Stdout::kDevFull, Stdout::kClosed,
+                                Stdout::kBrokenPipe};
+  for (Stdout::Kind kind : kinds) {
+    if (kWindowsBuild && kind != Stdout::kDevFull) continue;  // POSIX-only setups
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{path.string()}, std::vector<std::string>{}}) {
+      const Outcome result = run(args, {kind});
+      EXPECT_EQ(result.exit_status, 3) << "kind " << kind;
+      EXPECT_EQ(result.err.rfind("msbdump: cannot write the listing", 0), 0u)
+          << "kind " << kind << ": " << result.err;
+      EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1)
+          << result.err;
+    }
+  }
+}
+
+TEST_F(MsbdumpTest, AStreamThatCannotBePositionedIsSomethingWrong) {
+  if (kWindowsBuild) GTEST_SKIP() << "FIFOs are a POSIX setup";
+  const fs::path fifo = dir_ / "fifo.msb";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // Holding the FIFO open for writing lets msbdump's open return.
+  const int writer = open(fifo.c_str(), O_RDWR);
+  ASSERT_GE(writer, 0);
+  const Outcome result = run({fifo.string()});
+  close(writer);
+  EXPECT_EQ(result.out, "something wrong" + kEol);
+  EXPECT_EQ(result.exit_status, 1);
+}
+
+}  // namespace
+}  // namespace msbdump::testing
