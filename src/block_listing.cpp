@@ -20,10 +20,10 @@ constexpr char kQuote = '"';
 // line ending.
 constexpr std::size_t kLineFrame = kLineStart.size() + 1 + kNewline.size();
 
-// "0000" to "9999": a number below 65536 is its leading digit and one of
-// these.
-constexpr auto kFourDigits = [] {
-  std::array<std::array<char, 4>, 10000> table{};
+using FourDigits = std::array<char, 4>;
+
+constexpr std::array<FourDigits, 10000> make_four_digit_table() {
+  std::array<FourDigits, 10000> table{};
   for (std::size_t n = 0; n < table.size(); ++n) {
     table[n] = {static_cast<char>('0' + n / 1000),
                 static_cast<char>('0' + n / 100 % 10),
@@ -31,7 +31,11 @@ constexpr auto kFourDigits = [] {
                 static_cast<char>('0' + n % 10)};
   }
   return table;
-}();
+}
+
+// "0000" to "9999": a number below 65536 is its leading digit and one of
+// these.
+constexpr std::array<FourDigits, 10000> kFourDigits = make_four_digit_table();
 
 void write_five_digits(char* out, std::uint16_t number) {
   out[0] = static_cast<char>('0' + number / 10000);

@@ -12,10 +12,11 @@
 namespace msbdump {
 namespace {
 
-constexpr std::size_t kInputBufferSize = 64 * 1024;
+constexpr std::size_t kInputBufferSize = std::size_t{64} * 1024;
 
 struct FileCloser {
-  void operator()(std::FILE* stream) const { std::fclose(stream); }
+  // The archive is only read: closing it has nothing left to lose.
+  void operator()(std::FILE* stream) const { (void)std::fclose(stream); }
 };
 using UniqueFile = std::unique_ptr<std::FILE, FileCloser>;
 
@@ -29,7 +30,8 @@ UniqueFile open_archive(const std::filesystem::path& path) {
 #endif
   std::error_code error;
   if (file && std::filesystem::is_directory(path, error)) file.reset();
-  if (file) std::setvbuf(file.get(), nullptr, _IOFBF, kInputBufferSize);
+  // Larger reads than the default; if refused, the default buffer serves.
+  if (file) (void)std::setvbuf(file.get(), nullptr, _IOFBF, kInputBufferSize);
   return file;
 }
 
@@ -80,7 +82,8 @@ int run(const std::filesystem::path::value_type* archive_path, std::FILE* out,
   }
 
   if (!listing.flush()) {
-    std::fprintf(err, "msbdump: cannot write the listing: %s\n",
+    // Nothing is left to do if even this fails.
+    (void)std::fprintf(err, "msbdump: cannot write the listing: %s\n",
                  sink.failure_reason().c_str());
     return kExitOutputFailed;
   }

@@ -52,7 +52,7 @@ inline std::string numbered_listing(std::size_t count,
   std::string listing;
   for (std::size_t i = 0; i < count; ++i) {
     char numbers[32];
-    std::snprintf(numbers, sizeof numbers, "%05zu, 00007", i);
+    (void)std::snprintf(numbers, sizeof numbers, "%05zu, 00007", i);
     listing +=
         line(numbers + (", \"block " + std::to_string(i) + "\""), newline);
   }

@@ -27,8 +27,6 @@
 
 #include "listing_helpers.h"
 
-extern char** environ;
-
 namespace msbdump::testing {
 namespace {
 
@@ -116,7 +114,7 @@ class MsbdumpTest : public ::testing::Test {
         close(pipe_fds[0]);
         posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 1);
         posix_spawn_file_actions_addclose(&actions, pipe_fds[1]);
-        signal(SIGPIPE, SIG_IGN);
+        (void)signal(SIGPIPE, SIG_IGN);
         break;
     }
     posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(),
@@ -133,7 +131,7 @@ class MsbdumpTest : public ::testing::Test {
     }
     int status = 0;
     waitpid(pid, &status, 0);
-    if (where.kind == Stdout::kBrokenPipe) signal(SIGPIPE, SIG_DFL);
+    if (where.kind == Stdout::kBrokenPipe) (void)signal(SIGPIPE, SIG_DFL);
     EXPECT_TRUE(WIFEXITED(status)) << "msbdump died, status " << status;
     result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     if (where.kind == Stdout::kCapture) result.out = read_file(out_path);

@@ -4,9 +4,9 @@
 
 #include "support/sample_archive.h"
 
-int main(int argc, char* argv[]) {
+int main(int argc, const char* argv[]) {
   if (argc != 2) {
-    std::fputs("usage: make_sample OUTPUT.msb\n", stderr);
+    (void)std::fputs("usage: make_sample OUTPUT.msb\n", stderr);
     return 2;
   }
   const auto archive =
