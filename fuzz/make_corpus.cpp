@@ -2,7 +2,9 @@
 // and DIR/fuzz_archive_walk/ with small valid, truncated and hostile inputs.
 
 #include <cstdio>
+#include <exception>
 #include <filesystem>
+#include <stdexcept>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -38,14 +40,7 @@ std::vector<BlockBytes> seed_blocks() {
   return blocks;
 }
 
-}  // namespace
-
-int main(int argc, const char* argv[]) {
-  if (argc != 2) {
-    (void)std::fputs("usage: make_corpus DIR\n", stderr);
-    return 2;
-  }
-  const fs::path root = argv[1];
+void write_corpora(const fs::path& root) {
   const fs::path blocks_dir = root / "fuzz_block_listing";
   const fs::path walk_dir = root / "fuzz_archive_walk";
   fs::create_directories(blocks_dir);
@@ -70,5 +65,20 @@ int main(int argc, const char* argv[]) {
       {"block-cut", Bytes(three.begin(), three.end() - 100)},
   };
   for (const auto& [name, bytes] : archives) write(walk_dir / name, bytes);
+}
+
+}  // namespace
+
+int main(int argc, const char* argv[]) {
+  if (argc != 2) {
+    (void)std::fputs("usage: make_corpus DIR\n", stderr);
+    return 2;
+  }
+  try {
+    write_corpora(argv[1]);
+  } catch (const std::exception& error) {
+    (void)std::fprintf(stderr, "make_corpus: %s\n", error.what());
+    return 1;
+  }
   return 0;
 }
