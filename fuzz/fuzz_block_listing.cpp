@@ -32,8 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   using namespace msbdump;
   // Only the block's own bytes come from the input; the padding stays zero.
-  Block block;
-  std::memcpy(block.data(), data, size < kBlockSize ? size : kBlockSize);
+  std::uint8_t block[kBlockSize + kListingReadPadding] = {};
+  std::memcpy(block, data, size < kBlockSize ? size : kBlockSize);
 
   StringSink sink;
   OutputBuffer out(sink);
@@ -52,10 +52,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     std::size_t end = text_offset(block, k + 1);
     if (end > kBlockSize) end = kBlockSize;
     for (std::size_t at = entry.text_offset; at < end; ++at) {
-      if (block.bytes[at] == '\n') {
+      if (block[at] == '\n') {
         expected += "\\n";
       } else {
-        expected += static_cast<char>(block.bytes[at]);
+        expected += static_cast<char>(block[at]);
       }
     }
     expected += "\"";

@@ -33,7 +33,6 @@
 #ifndef MSBDUMP_ARCHIVE_FORMAT_H_
 #define MSBDUMP_ARCHIVE_FORMAT_H_
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -76,20 +75,9 @@ constexpr std::uint64_t block_position(std::uint16_t block_count,
          std::uint64_t{kBlockSize} * block_index;
 }
 
-// One block as read from the archive. The bytes after the block's own 512
-// are padding that stays zero: the text copier loads whole machine words
-// and may look past a text that ends at the end of the block. Padding bytes
-// are never written to the listing.
-struct Block {
-  static constexpr std::size_t kReadPadding = 32;
-  alignas(16) std::array<std::uint8_t, kBlockSize + kReadPadding> bytes{};
-
-  const std::uint8_t* data() const { return bytes.data(); }
-  std::uint8_t* data() { return bytes.data(); }
-};
-
-inline std::uint16_t entry_count(const Block& block) {
-  return read_u16le(block.data() + kEntryCountPosition);
+// Block fields. `block` points at a block's first byte.
+constexpr std::uint16_t entry_count(const std::uint8_t* block) {
+  return read_u16le(block + kEntryCountPosition);
 }
 
 // Fields of record `record` (0 .. entry count; the last one is the end
@@ -101,17 +89,17 @@ struct Record {
   std::uint16_t text_offset;
 };
 
-inline Record read_record(const Block& block, std::size_t record) {
-  const std::uint8_t* at =
-      block.data() + kFirstRecordPosition + kRecordSize * record;
+constexpr Record read_record(const std::uint8_t* block, std::size_t record) {
+  const std::uint8_t* at = block + kFirstRecordPosition + kRecordSize * record;
   return {read_u16le(at + kRecordFirstNumber),
           read_u16le(at + kRecordSecondNumber),
           read_u16le(at + kRecordTextOffset)};
 }
 
-inline std::uint16_t text_offset(const Block& block, std::size_t record) {
-  return read_u16le(block.data() + kFirstRecordPosition +
-                    kRecordSize * record + kRecordTextOffset);
+constexpr std::uint16_t text_offset(const std::uint8_t* block,
+                                    std::size_t record) {
+  return read_u16le(block + kFirstRecordPosition + kRecordSize * record +
+                    kRecordTextOffset);
 }
 
 }  // namespace msbdump

@@ -13,8 +13,8 @@ bool FileSource::seek(std::uint64_t position) {
   return std::fseek(stream_, static_cast<long>(position), SEEK_SET) == 0;
 }
 
-bool FileSource::read(std::span<std::uint8_t> into) {
-  return std::fread(into.data(), 1, into.size(), stream_) == into.size();
+std::size_t FileSource::read(std::span<std::uint8_t> into) {
+  return std::fread(into.data(), 1, into.size(), stream_);
 }
 
 bool MemorySource::seek(std::uint64_t position) {
@@ -22,14 +22,14 @@ bool MemorySource::seek(std::uint64_t position) {
   return true;
 }
 
-bool MemorySource::read(std::span<std::uint8_t> into) {
+std::size_t MemorySource::read(std::span<std::uint8_t> into) {
   const std::uint64_t available =
       position_ < bytes_.size() ? bytes_.size() - position_ : 0;
   const auto arrived =
       static_cast<std::size_t>(std::min<std::uint64_t>(available, into.size()));
   if (arrived > 0) std::memcpy(into.data(), bytes_.data() + position_, arrived);
   position_ += arrived;
-  return arrived == into.size();
+  return arrived;
 }
 
 }  // namespace msbdump

@@ -17,8 +17,9 @@ class ArchiveSource {
   // accepted (the next read comes up short); false only when the source
   // cannot be positioned at all.
   virtual bool seek(std::uint64_t position) = 0;
-  // Reads exactly into.size() bytes; false if fewer arrived.
-  virtual bool read(std::span<std::uint8_t> into) = 0;
+  // Reads up to into.size() bytes and returns how many arrived: fewer only
+  // at the end of the archive or on a read error.
+  virtual std::size_t read(std::span<std::uint8_t> into) = 0;
 };
 
 // Reads from an open C stream in binary mode; the stream stays the caller's.
@@ -26,7 +27,7 @@ class FileSource final : public ArchiveSource {
  public:
   explicit FileSource(std::FILE* stream) : stream_(stream) {}
   bool seek(std::uint64_t position) override;
-  bool read(std::span<std::uint8_t> into) override;
+  std::size_t read(std::span<std::uint8_t> into) override;
 
  private:
   std::FILE* stream_;
@@ -36,7 +37,7 @@ class MemorySource final : public ArchiveSource {
  public:
   explicit MemorySource(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
   bool seek(std::uint64_t position) override;
-  bool read(std::span<std::uint8_t> into) override;
+  std::size_t read(std::span<std::uint8_t> into) override;
 
  private:
   std::span<const std::uint8_t> bytes_;

@@ -1,40 +1,63 @@
 #include "archive_walk.h"
 
-#include <array>
+#include <algorithm>
 #include <span>
+#include <vector>
 
 #include "archive_format.h"
 #include "block_listing.h"
 
 namespace msbdump {
+namespace {
 
-static_assert(kIndexRegionUnit <= kBlockSize);
+// Blocks are read a batch at a time and listed where they lie. Memory stays
+// the same whatever the archive's size.
+constexpr std::size_t kBlocksPerBatch = 128;
+constexpr std::size_t kBatchSize = kBlocksPerBatch * kBlockSize;
+
+static_assert(kBatchSize % kIndexRegionUnit == 0);
+
+}  // namespace
 
 WalkResult list_archive(ArchiveSource& archive, OutputBuffer& out) {
-  // One block buffer serves the whole run: the block count, the discarded
-  // index region and every block are read into it.
-  Block block;
-  const std::span<std::uint8_t> block_bytes(block.data(), kBlockSize);
+  // One buffer serves the whole run: the block count, the discarded index
+  // region and the blocks all pass through it. Its padding lets the listing
+  // look past the last block of a batch.
+  std::vector<std::uint8_t> buffer(kBatchSize + kListingReadPadding);
+  const auto read_exactly = [&](std::size_t size) {
+    return archive.read({buffer.data(), size}) == size;
+  };
 
-  if (!archive.seek(kBlockCountPosition)) return WalkResult::kHeaderUnpositioned;
-  if (!archive.read(block_bytes.first(kNumberSize))) return WalkResult::kHeaderShort;
-  const std::uint16_t block_count = read_u16le(block.data());
+  if (!archive.seek(kBlockCountPosition)) {
+    return WalkResult::kHeaderUnpositioned;
+  }
+  if (!read_exactly(kNumberSize)) return WalkResult::kHeaderShort;
+  const std::uint16_t block_count = read_u16le(buffer.data());
 
-  if (!archive.seek(kIndexRegionPosition)) return WalkResult::kIndexUnpositioned;
-  // The region is whole 512-byte units; an empty one counts as missing.
-  const std::size_t index_length = index_region_length(block_count);
-  if (index_length == 0) return WalkResult::kIndexShort;
-  for (std::size_t skipped = 0; skipped < index_length;
-       skipped += kIndexRegionUnit) {
-    if (!archive.read(block_bytes.first(kIndexRegionUnit))) {
-      return WalkResult::kIndexShort;
-    }
+  if (!archive.seek(kIndexRegionPosition)) {
+    return WalkResult::kIndexUnpositioned;
+  }
+  // An empty index region counts as missing.
+  std::size_t index_left = index_region_length(block_count);
+  if (index_left == 0) return WalkResult::kIndexShort;
+  while (index_left > 0) {
+    const std::size_t piece = std::min(index_left, kBatchSize);
+    if (!read_exactly(piece)) return WalkResult::kIndexShort;
+    index_left -= piece;
   }
 
-  for (std::size_t i = 0; i < block_count; ++i) {
-    if (!archive.read(block_bytes)) return WalkResult::kBlockShort;
-    list_block(block, out);
-    if (out.failed()) return WalkResult::kOutputFailed;
+  // Each block is listed before anything after it counts: when the archive
+  // ends inside a batch, its complete blocks are listed, then the walk stops.
+  for (std::size_t blocks_left = block_count; blocks_left > 0;) {
+    const std::size_t wanted = std::min(blocks_left, kBlocksPerBatch);
+    const std::size_t arrived =
+        archive.read({buffer.data(), wanted * kBlockSize}) / kBlockSize;
+    for (std::size_t i = 0; i < arrived; ++i) {
+      list_block(buffer.data() + i * kBlockSize, out);
+      if (out.failed()) return WalkResult::kOutputFailed;
+    }
+    if (arrived < wanted) return WalkResult::kBlockShort;
+    blocks_left -= wanted;
   }
   return WalkResult::kListed;
 }

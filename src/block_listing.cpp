@@ -5,12 +5,10 @@
 #include <cstring>
 #include <string_view>
 
-#include "text_escape.h"
+#include "archive_format.h"
 
 namespace msbdump {
 namespace {
-
-static_assert(Block::kReadPadding >= kEscapeReadPadding);
 
 constexpr std::string_view kLineStart = "00000, 00000, \"";
 constexpr std::size_t kFirstNumberAt = 0;
@@ -19,6 +17,11 @@ constexpr char kQuote = '"';
 // Everything in a line but its text: the start, the closing quote and the
 // line ending.
 constexpr std::size_t kLineFrame = kLineStart.size() + 1 + kNewline.size();
+// The most one block can produce: every entry the whole block, every byte
+// a line feed.
+constexpr std::size_t kMaxBlockListing =
+    kMaxEntriesPerBlock * (kLineFrame + escaped_size_bound(kBlockSize));
+static_assert(kMaxBlockListing <= OutputBuffer::kCapacity);
 
 using FourDigits = std::array<char, 4>;
 
@@ -44,27 +47,29 @@ void write_five_digits(char* out, std::uint16_t number) {
 
 }  // namespace
 
-void list_block(const Block& block, OutputBuffer& out) {
+void list_block(const std::uint8_t* block, OutputBuffer& out) {
   const std::size_t entries =
       std::min<std::size_t>(entry_count(block), kMaxEntriesPerBlock);
+  // Room for the whole block at once, so that no line checks for it.
+  char* line = out.reserve(kMaxBlockListing);
   for (std::size_t k = 0; k < entries; ++k) {
     const Record entry = read_record(block, k);
     const std::size_t text_begin = entry.text_offset;
     const std::size_t text_end =
         std::min<std::size_t>(text_offset(block, k + 1), kBlockSize);
-    const std::size_t text_length =
-        text_begin < text_end ? text_end - text_begin : 0;
 
-    char* line = out.reserve(kLineFrame + escaped_size_bound(text_length));
     std::memcpy(line, kLineStart.data(), kLineStart.size());
     write_five_digits(line + kFirstNumberAt, entry.first_number);
     write_five_digits(line + kSecondNumberAt, entry.second_number);
-    char* end = escape_text(line + kLineStart.size(),
-                            block.data() + text_begin, text_length);
+    char* end = line + kLineStart.size();
+    if (text_begin < text_end) {
+      end = escape_text(end, block + text_begin, text_end - text_begin);
+    }
     *end++ = kQuote;
     std::memcpy(end, kNewline.data(), kNewline.size());
-    out.commit(end + kNewline.size());
+    line = end + kNewline.size();
   }
+  out.commit(line);
 }
 
 }  // namespace msbdump

@@ -18,12 +18,21 @@
 #ifndef MSBDUMP_BLOCK_LISTING_H_
 #define MSBDUMP_BLOCK_LISTING_H_
 
-#include "archive_format.h"
+#include <cstddef>
+#include <cstdint>
+
 #include "output_buffer.h"
+#include "text_escape.h"
 
 namespace msbdump {
 
-void list_block(const Block& block, OutputBuffer& out);
+// The listing loads whole machine words and may look this far past the end
+// of a block; those bytes never reach the output.
+inline constexpr std::size_t kListingReadPadding = kEscapeReadPadding;
+
+// Lists the 512-byte block at `block`, which must be followed by
+// kListingReadPadding readable bytes (the next block, or padding).
+void list_block(const std::uint8_t* block, OutputBuffer& out);
 
 }  // namespace msbdump
 

@@ -12,8 +12,6 @@
 namespace msbdump {
 namespace {
 
-constexpr std::size_t kInputBufferSize = std::size_t{64} * 1024;
-
 struct FileCloser {
   // The archive is only read: closing it has nothing left to lose.
   void operator()(std::FILE* stream) const { (void)std::fclose(stream); }
@@ -30,8 +28,6 @@ UniqueFile open_archive(const std::filesystem::path& path) {
 #endif
   std::error_code error;
   if (file && std::filesystem::is_directory(path, error)) file.reset();
-  // Larger reads than the default; if refused, the default buffer serves.
-  if (file) (void)std::setvbuf(file.get(), nullptr, _IOFBF, kInputBufferSize);
   return file;
 }
 

@@ -56,7 +56,7 @@ class StringSink final : public OutputSink {
 
 class OutputBuffer {
  public:
-  static constexpr std::size_t kCapacity = std::size_t{64} * 1024;
+  static constexpr std::size_t kCapacity = std::size_t{256} * 1024;
 
   explicit OutputBuffer(OutputSink& sink);
 

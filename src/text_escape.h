@@ -3,14 +3,14 @@
 //
 // The copier works a machine word ("chunk") at a time: it finds the line
 // feeds in a chunk with one comparison, stores the whole chunk, and only
-// steps back for the bytes around each line feed. Two chunk types share the
-// algorithm: SSE2 (16 bytes, every x86-64 processor has it) and a portable
-// 8-byte SWAR version for everything else. The tests run both.
+// steps back for the bytes around each line feed. The chunk types that
+// share the algorithm: AVX2 (32 bytes, chosen at run time on processors that
+// have it), SSE2 (16 bytes, every x86-64 processor has it) and a portable
+// 8-byte SWAR version for everything else. The tests run them all.
 
 #ifndef MSBDUMP_TEXT_ESCAPE_H_
 #define MSBDUMP_TEXT_ESCAPE_H_
 
-#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -28,9 +28,9 @@ inline constexpr std::uint8_t kLineFeed = 0x0A;
 
 // Bytes past the end of the source text that escape_text() may load (they
 // never reach the output) ...
-inline constexpr std::size_t kEscapeReadPadding = 32;
+inline constexpr std::size_t kEscapeReadPadding = 64;
 // ... and bytes past the end of the escaped text that it may overwrite.
-inline constexpr std::size_t kEscapeWritePadding = 16;
+inline constexpr std::size_t kEscapeWritePadding = 32;
 
 // Upper bound on the bytes escape_text() writes for `length` source bytes,
 // padding included.
@@ -55,6 +55,10 @@ struct SwarChunk {
     value = to_little_endian(value);
     std::memcpy(to, &value, sizeof value);
   }
+  // For the fast path: is there a line feed anywhere in these chunks?
+  static bool any_line_feed(Value a, Value b) {
+    return (line_feeds(a) | line_feeds(b)) != 0;
+  }
   static Mask line_feeds(Value value) {
     constexpr Value kLow7 = 0x7F7F7F7F7F7F7F7FULL;
     const Value zero_where_line_feed = value ^ 0x0A0A0A0A0A0A0A0AULL;
@@ -67,7 +71,7 @@ struct SwarChunk {
     return mask & ((Mask{1} << (8 * lanes)) - 1);  // lanes < kWidth
   }
   static std::size_t first(Mask mask) {
-    return static_cast<std::size_t>(std::countr_zero(mask)) / 8;
+    return static_cast<unsigned>(std::countr_zero(mask)) / 8;
   }
 
  private:
@@ -96,6 +100,12 @@ struct Sse2Chunk {
   static void store(char* to, Value value) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(to), value);
   }
+  static bool any_line_feed(Value a, Value b) {
+    const __m128i line_feed = _mm_set1_epi8(static_cast<char>(kLineFeed));
+    const __m128i found =
+        _mm_or_si128(_mm_cmpeq_epi8(a, line_feed), _mm_cmpeq_epi8(b, line_feed));
+    return _mm_movemask_epi8(found) != 0;
+  }
   static Mask line_feeds(Value value) {
     const __m128i line_feed = _mm_set1_epi8(static_cast<char>(kLineFeed));
     return static_cast<Mask>(
@@ -105,10 +115,48 @@ struct Sse2Chunk {
     return mask & ((Mask{1} << lanes) - 1);  // lanes < kWidth
   }
   static std::size_t first(Mask mask) {
-    return static_cast<std::size_t>(std::countr_zero(mask));
+    // Through unsigned: the count is never negative, and saying so spares
+    // a sign extension on the hot path.
+    return static_cast<unsigned>(std::countr_zero(mask));
   }
 };
 #endif
+
+// For a chunk of `lanes` source bytes at `text` that has just been stored
+// whole at `out` and holds the line feeds in `line_feeds`: moves to each
+// line feed in turn, writes its escape over it and stores the chunk again
+// from the byte after it. Returns the end of the chunk's escaped bytes.
+// Bytes stored past that end are overwritten by whatever comes next.
+template <class Chunk>
+char* escape_line_feeds(char* out, const std::uint8_t* text,
+                        typename Chunk::Mask line_feeds, std::size_t lanes) {
+  std::size_t copied = 0;
+  do {
+    const std::size_t at = Chunk::first(line_feeds);
+    out += at - copied;
+    out[0] = '\\';
+    out[1] = 'n';
+    out += 2;
+    copied = at + 1;
+    Chunk::store(out, Chunk::load(text + copied));
+    line_feeds &= line_feeds - 1;
+  } while (line_feeds != 0);
+  return out + (lanes - copied);
+}
+
+// Copies one chunk of `lanes` source bytes (lanes <= kWidth) and returns
+// the end of what it wrote.
+template <class Chunk>
+char* escape_chunk(char* out, const std::uint8_t* text, std::size_t lanes) {
+  const auto chunk = Chunk::load(text);
+  auto line_feeds = Chunk::line_feeds(chunk);
+  // Lanes past the text do not count.
+  if (lanes < Chunk::kWidth) line_feeds = Chunk::first_lanes(line_feeds, lanes);
+  Chunk::store(out, chunk);
+  return line_feeds == 0
+             ? out + lanes
+             : escape_line_feeds<Chunk>(out, text, line_feeds, lanes);
+}
 
 // Writes the `length` bytes at `text` to `out`, escaping line feeds, and
 // returns the end of what it wrote. `text` must be followed by
@@ -119,34 +167,28 @@ char* escape_text_with(char* out, const std::uint8_t* text,
                        std::size_t length) {
   static_assert(2 * Chunk::kWidth <= kEscapeReadPadding);
   static_assert(Chunk::kWidth <= kEscapeWritePadding);
-  const std::uint8_t* const end = text + length;
-  while (text < end) {
-    const auto chunk = Chunk::load(text);
-    const auto remaining = static_cast<std::size_t>(end - text);
-    const std::size_t lanes = std::min(Chunk::kWidth, remaining);
-    auto line_feeds = Chunk::line_feeds(chunk);
-    if (lanes < Chunk::kWidth) line_feeds = Chunk::first_lanes(line_feeds, lanes);
-    // Store the whole chunk, then, for each line feed, move back to it,
-    // write the escape and store again from the byte after it. Bytes that
-    // land past the escaped text are overwritten by what comes next.
-    std::size_t copied = 0;
-    if (line_feeds == 0) {
-      Chunk::store(out, chunk);
+  constexpr std::size_t kWidth = Chunk::kWidth;
+  std::size_t whole_chunks = length / kWidth;
+  // Most text holds no line feed: two chunks at a time cost two loads, one
+  // combined test and two stores.
+  for (; whole_chunks >= 2; whole_chunks -= 2, text += 2 * kWidth) {
+    const auto first = Chunk::load(text);
+    const auto second = Chunk::load(text + kWidth);
+    if (Chunk::any_line_feed(first, second)) {
+      out = escape_chunk<Chunk>(out, text, kWidth);
+      out = escape_chunk<Chunk>(out, text + kWidth, kWidth);
     } else {
-      do {
-        const std::size_t at = Chunk::first(line_feeds);
-        Chunk::store(out, Chunk::load(text + copied));
-        out += at - copied;
-        out[0] = '\\';
-        out[1] = 'n';
-        out += 2;
-        copied = at + 1;
-        line_feeds &= line_feeds - 1;
-      } while (line_feeds != 0);
-      Chunk::store(out, Chunk::load(text + copied));
+      Chunk::store(out, first);
+      Chunk::store(out + kWidth, second);
+      out += 2 * kWidth;
     }
-    out += lanes - copied;
-    text += lanes;
+  }
+  if (whole_chunks == 1) {
+    out = escape_chunk<Chunk>(out, text, kWidth);
+    text += kWidth;
+  }
+  if (const std::size_t rest = length % kWidth; rest > 0) {
+    out = escape_chunk<Chunk>(out, text, rest);
   }
   return out;
 }
@@ -157,8 +199,20 @@ using NativeChunk = Sse2Chunk;
 using NativeChunk = SwarChunk;
 #endif
 
+#ifdef MSBDUMP_HAVE_AVX2_VARIANT
+// escape_text_with() on 32-byte AVX2 chunks, built apart with AVX2 enabled:
+// call it only where cpu_has_avx2().
+char* escape_text_avx2(char* out, const std::uint8_t* text, std::size_t length);
+bool cpu_has_avx2();
+inline const bool kUseAvx2 = cpu_has_avx2();
+#endif
+
+// escape_text_with() on the widest chunks this processor has.
 inline char* escape_text(char* out, const std::uint8_t* text,
                          std::size_t length) {
+#ifdef MSBDUMP_HAVE_AVX2_VARIANT
+  if (kUseAvx2) return escape_text_avx2(out, text, length);
+#endif
   return escape_text_with<NativeChunk>(out, text, length);
 }
 

@@ -37,12 +37,10 @@ TEST(IndexRegionLength, RoundsTwoBytesPerBlockUpToWholeUnits) {
 }
 
 TEST(BlockFields, RecordsFollowTheEntryCount) {
-  Block block;
-  const std::uint8_t head[] = {2, 0,            // entry count
-                               12, 0, 3, 0, 20, 0,  // record 0
-                               0xFF, 0xFF, 0, 0, 25, 0,  // record 1
-                               9, 9, 9, 9, 30, 1};  // end record
-  std::copy(std::begin(head), std::end(head), block.bytes.begin());
+  const std::uint8_t block[] = {2, 0,                     // entry count
+                                12, 0, 3, 0, 20, 0,       // record 0
+                                0xFF, 0xFF, 0, 0, 25, 0,  // record 1
+                                9, 9, 9, 9, 30, 1};       // end record
   EXPECT_EQ(entry_count(block), 2);
   const Record first = read_record(block, 0);
   EXPECT_EQ(first.first_number, 12);

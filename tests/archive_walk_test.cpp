@@ -82,7 +82,9 @@ class UnpositionableSource final : public ArchiveSource {
     if (position == refused_) return false;
     return inner_.seek(position);
   }
-  bool read(std::span<std::uint8_t> into) override { return inner_.read(into); }
+  std::size_t read(std::span<std::uint8_t> into) override {
+    return inner_.read(into);
+  }
 
  private:
   Bytes archive_ = make_archive(numbered_blocks(1));

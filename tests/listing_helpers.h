@@ -16,16 +16,14 @@
 
 namespace msbdump::testing {
 
-inline Block to_block(const BlockBytes& bytes) {
-  Block block;
-  std::copy(bytes.begin(), bytes.end(), block.bytes.begin());
-  return block;
-}
-
 inline std::string list_to_string(const BlockBytes& bytes) {
+  // The padding the listing may look into holds line feeds, so that a text
+  // running past the block would show.
+  std::vector<std::uint8_t> padded(kBlockSize + kListingReadPadding, '\n');
+  std::copy(bytes.begin(), bytes.end(), padded.begin());
   StringSink sink;
   OutputBuffer out(sink);
-  list_block(to_block(bytes), out);
+  list_block(padded.data(), out);
   out.flush();
   return sink.text;
 }

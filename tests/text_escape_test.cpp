@@ -2,12 +2,38 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
 
 namespace msbdump {
 namespace {
+
+using EscapeFunction = char* (*)(char*, const std::uint8_t*, std::size_t);
+
+// Every copier the build has, whether or not escape_text() picks it here.
+// (cppcheck does not see the uses through GetParam().)
+struct Variant {
+  const char* name;
+  // cppcheck-suppress unusedStructMember
+  EscapeFunction escape;
+  // cppcheck-suppress unusedStructMember
+  bool runs_here;
+};
+
+const Variant kVariants[] = {
+    {"swar", &escape_text_with<SwarChunk>, true},
+#ifdef MSBDUMP_HAVE_SSE2
+    {"sse2", &escape_text_with<Sse2Chunk>, true},
+#endif
+#ifdef MSBDUMP_HAVE_AVX2_VARIANT
+    {"avx2", &escape_text_avx2, cpu_has_avx2()},
+#endif
+    {"chosen", &escape_text, true},
+};
+
+void PrintTo(const Variant& variant, std::ostream* out) { *out << variant.name; }
 
 std::string reference_escape(const std::string& text) {
   std::string escaped;
@@ -21,32 +47,28 @@ std::string reference_escape(const std::string& text) {
   return escaped;
 }
 
-// Runs one chunk type on `text` placed at `offset` inside a buffer whose
-// other bytes are line feeds, so that reading or counting past the text
-// shows in the result.
-template <class Chunk>
-std::string escape_with(const std::string& text, std::size_t offset = 0) {
-  std::vector<std::uint8_t> source(offset + text.size() + kEscapeReadPadding,
-                                   kLineFeed);
-  std::copy(text.begin(), text.end(), source.begin() + static_cast<long>(offset));
-  std::string out(escaped_size_bound(text.size()), '#');
-  char* end = escape_text_with<Chunk>(out.data(), source.data() + offset,
-                                      text.size());
-  out.resize(static_cast<std::size_t>(end - out.data()));
-  return out;
-}
+class EscapeTextTest : public ::testing::TestWithParam<Variant> {
+ protected:
+  void SetUp() override {
+    if (!GetParam().runs_here) GTEST_SKIP() << "this processor lacks it";
+  }
 
-template <class Chunk>
-class EscapeTextTest : public ::testing::Test {};
+  // Runs the copier on `text` placed at `offset` inside a buffer whose other
+  // bytes are line feeds, so that reading or counting past the text shows.
+  static std::string escape(const std::string& text, std::size_t offset = 0) {
+    std::vector<std::uint8_t> source(
+        offset + text.size() + kEscapeReadPadding, kLineFeed);
+    std::copy(text.begin(), text.end(),
+              source.begin() + static_cast<long>(offset));
+    std::string out(escaped_size_bound(text.size()), '#');
+    char* end = GetParam().escape(out.data(), source.data() + offset,
+                                  text.size());
+    out.resize(static_cast<std::size_t>(end - out.data()));
+    return out;
+  }
+};
 
-#ifdef MSBDUMP_HAVE_SSE2
-using ChunkTypes = ::testing::Types<SwarChunk, Sse2Chunk>;
-#else
-using ChunkTypes = ::testing::Types<SwarChunk>;
-#endif
-TYPED_TEST_SUITE(EscapeTextTest, ChunkTypes);
-
-TYPED_TEST(EscapeTextTest, OnlyLineFeedsChange) {
+TEST_P(EscapeTextTest, OnlyLineFeedsChange) {
   const std::string cases[] = {
       "",
       "Hi\nyo",
@@ -57,18 +79,23 @@ TYPED_TEST(EscapeTextTest, OnlyLineFeedsChange) {
       "crlf\r\nend",
       "\x1A\x7F\x80\xFF",
       "\xE3\x81\x93\xE3\x82\x93\n\x82\xB1\x82\xF1",  // UTF-8, Shift_JIS
-      std::string(15, 'x') + "\n",                   // chunk edges
+      // Around the chunk widths: 8, 16 and 32 bytes, and pairs of them.
+      std::string(7, 'x') + "\n",
+      std::string(15, 'x') + "\n",
       std::string(16, 'x') + "\n",
-      std::string(17, '\n'),
+      std::string(31, 'x') + "\n" + std::string(32, 'y'),
+      std::string(63, 'x') + "\n",
+      std::string(64, 'z'),
+      std::string(65, '\n'),
       std::string(8, 'y') + "\n" + std::string(7, 'z') + "\n",
   };
   for (const std::string& text : cases) {
-    EXPECT_EQ(escape_with<TypeParam>(text), reference_escape(text))
+    EXPECT_EQ(escape(text), reference_escape(text))
         << "text of " << text.size() << " bytes";
   }
 }
 
-TYPED_TEST(EscapeTextTest, MatchesByteByByteCopyOnRandomTexts) {
+TEST_P(EscapeTextTest, MatchesByteByByteCopyOnRandomTexts) {
   std::mt19937 random(20261212);
   for (int round = 0; round < 3000; ++round) {
     std::string text(random() % 600, '\0');
@@ -78,10 +105,15 @@ TYPED_TEST(EscapeTextTest, MatchesByteByByteCopyOnRandomTexts) {
                                          : static_cast<char>(random() % 256);
     }
     const std::size_t offset = random() % 40;
-    ASSERT_EQ(escape_with<TypeParam>(text, offset), reference_escape(text))
-        << "round " << round;
+    ASSERT_EQ(escape(text, offset), reference_escape(text)) << "round " << round;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Copiers, EscapeTextTest, ::testing::ValuesIn(kVariants),
+    [](const ::testing::TestParamInfo<Variant>& variant) {
+      return variant.param.name;
+    });
 
 }  // namespace
 }  // namespace msbdump
