@@ -1,0 +1,117 @@
+#include "shapes.h"
+
+#include <random>
+#include <stdexcept>
+
+namespace msbdump::bench {
+namespace {
+
+using testing::BlockBytes;
+using testing::Message;
+using testing::RawRecord;
+
+// Pieces of text in the encodings people store in archives.
+const std::vector<std::string>& text_pieces() {
+  static const std::vector<std::string> pieces = {
+      "The ferry leaves at dawn. ", "Don't be late! ", "Save your game? ",
+      "\xE3\x81\x93\xE3\x82\x93\xE3\x81\xAB\xE3\x81\xA1\xE3\x81\xAF",  // UTF-8
+      "\xE4\xB8\x96\xE7\x95\x8C",                                      // UTF-8
+      "\x82\xB1\x82\xF1\x82\xC9\x82\xBF\x82\xCD",  // Shift_JIS
+      "\xC4\xE3\xBA\xC3\xCA\xC0\xBD\xE7",          // GB18030
+      "\xCF\xF0\xE8\xE2\xE5\xF2 ",                 // Windows-1251
+      "Gr\xC3\xBC\xC3\x9F" "e ",                   // UTF-8
+  };
+  return pieces;
+}
+
+std::vector<BlockBytes> realistic(std::size_t count) {
+  std::mt19937 random(1);
+  std::vector<Message> messages;
+  std::vector<BlockBytes> blocks;
+  std::uint16_t id = 0;
+  while (blocks.size() < count) {
+    // Enough messages for a few more blocks at a time.
+    messages.clear();
+    for (int i = 0; i < 64; ++i) {
+      const std::size_t length = 10 + random() % 191;
+      std::string text;
+      while (text.size() < length) {
+        text += text_pieces()[random() % text_pieces().size()];
+        if (random() % 16 == 0) text += '\n';
+      }
+      text.resize(length);
+      messages.push_back({static_cast<std::uint16_t>(id / 100),
+                          static_cast<std::uint16_t>(id % 100), text});
+      ++id;
+    }
+    for (const auto& block : testing::pack_messages(messages)) {
+      if (blocks.size() < count) blocks.push_back(testing::make_block(block));
+    }
+  }
+  return blocks;
+}
+
+std::vector<BlockBytes> dense(std::size_t count) {
+  std::vector<BlockBytes> blocks;
+  for (std::size_t b = 0; b < count; ++b) {
+    std::vector<Message> messages;
+    for (std::size_t k = 0; k < kMaxEntriesPerBlock; ++k) {
+      messages.push_back({static_cast<std::uint16_t>(b),
+                          static_cast<std::uint16_t>(k * 773), ""});
+    }
+    blocks.push_back(testing::make_block(messages));
+  }
+  return blocks;
+}
+
+std::vector<BlockBytes> escapes(std::size_t count) {
+  std::mt19937 random(2);
+  std::vector<BlockBytes> blocks;
+  for (std::size_t b = 0; b < count; ++b) {
+    std::string text(490, '\n');
+    for (char& c : text) {
+      const auto pick = random() % 3;
+      if (pick == 1) c = static_cast<char>(' ' + random() % 95);
+      if (pick == 2) c = static_cast<char>(0x80 + random() % 128);
+    }
+    blocks.push_back(
+        testing::make_block({{static_cast<std::uint16_t>(b), 1, text}}));
+  }
+  return blocks;
+}
+
+std::vector<BlockBytes> amplified(std::size_t count) {
+  // Entry k runs from offset(k) to offset(k + 1): 0, 512, 0, 512, ... makes
+  // every even entry the whole block and every odd one empty.
+  std::vector<RawRecord> records;
+  for (std::size_t k = 0; k <= kMaxEntriesPerBlock; ++k) {
+    records.push_back({static_cast<std::uint16_t>(k), 2,
+                       static_cast<std::uint16_t>(k % 2 == 0 ? 0 : kBlockSize)});
+  }
+  std::string filler;
+  for (std::size_t i = 0; i < 6; ++i) filler += "Lorem ipsum dolor sit amet.\n";
+  const BlockBytes block = testing::make_raw_block(
+      kMaxEntriesPerBlock, records, filler,
+      kBlockSize - filler.size());
+  return std::vector<BlockBytes>(count, block);
+}
+
+}  // namespace
+
+const std::vector<Shape>& shapes() {
+  static const std::vector<Shape> all = {
+      {"realistic", 65535}, {"dense", 65535}, {"escapes", 65535},
+      {"amplified", 2048}};
+  return all;
+}
+
+std::vector<BlockBytes> make_shape_blocks(const std::string& name,
+                                          std::size_t blocks) {
+  if (name == "realistic") return realistic(blocks);
+  if (name == "dense") return dense(blocks);
+  if (name == "escapes") return escapes(blocks);
+  if (name == "amplified") return amplified(blocks);
+  throw std::invalid_argument("unknown shape " + name);
+}
+
+}  // namespace msbdump::bench
