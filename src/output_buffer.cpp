@@ -15,7 +15,9 @@ bool FileSink::write(const char* data, std::size_t size) {
 
 OutputBuffer::OutputBuffer(OutputSink& sink)
     : sink_(sink),
-      storage_(std::make_unique_for_overwrite<char[]>(kCapacity)),
+      // Zeroed, and so touched, up front: the memory in use is then the
+      // same for every archive, large or small.
+      storage_(std::make_unique<char[]>(kCapacity)),
       next_(storage_.get()),
       limit_(storage_.get() + kCapacity) {}
 

@@ -22,6 +22,14 @@
 #include <emmintrin.h>
 #endif
 
+// The copier's small steps belong inside its loops; some compilers need
+// telling.
+#if defined(__GNUC__) || defined(__clang__)
+#define MSBDUMP_ALWAYS_INLINE inline __attribute__((always_inline))
+#else
+#define MSBDUMP_ALWAYS_INLINE inline
+#endif
+
 namespace msbdump {
 
 inline constexpr std::uint8_t kLineFeed = 0x0A;
@@ -147,15 +155,21 @@ char* escape_line_feeds(char* out, const std::uint8_t* text,
 // Copies one chunk of `lanes` source bytes (lanes <= kWidth) and returns
 // the end of what it wrote.
 template <class Chunk>
-char* escape_chunk(char* out, const std::uint8_t* text, std::size_t lanes) {
+MSBDUMP_ALWAYS_INLINE char* escape_chunk(char* out, const std::uint8_t* text,
+                                         std::size_t lanes) {
   const auto chunk = Chunk::load(text);
   auto line_feeds = Chunk::line_feeds(chunk);
   // Lanes past the text do not count.
   if (lanes < Chunk::kWidth) line_feeds = Chunk::first_lanes(line_feeds, lanes);
   Chunk::store(out, chunk);
-  return line_feeds == 0
-             ? out + lanes
-             : escape_line_feeds<Chunk>(out, text, line_feeds, lanes);
+  if (line_feeds == 0) return out + lanes;
+  // A chunk type may bring a faster way for chunks crowded with line feeds.
+  if constexpr (requires { Chunk::expand(out, text, line_feeds, lanes); }) {
+    if (std::popcount(line_feeds) > Chunk::kMostPatches) {
+      return Chunk::expand(out, text, line_feeds, lanes);
+    }
+  }
+  return escape_line_feeds<Chunk>(out, text, line_feeds, lanes);
 }
 
 // Writes the `length` bytes at `text` to `out`, escaping line feeds, and

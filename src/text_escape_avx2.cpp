@@ -1,18 +1,94 @@
 // The AVX2 text copier. This file alone is compiled with AVX2 enabled, and
 // its code runs only on processors that have it (see escape_text()).
+//
+// It is the portable algorithm on 32-byte chunks, with one addition: a chunk
+// crowded with line feeds is expanded 16 bytes per step with a byte shuffle
+// instead of being patched at each line feed. A table, indexed by which of 8
+// bytes are line feeds, spreads the bytes apart to make room for the
+// escapes, and a second table puts '\' 'n' into the gaps, at a cost that
+// does not depend on how many line feeds there are.
 
 #include <immintrin.h>
+
+#include <array>
 
 #include "text_escape.h"
 
 namespace msbdump {
 namespace {
 
+constexpr std::size_t kHalf = 8;  // bytes per table lookup
+constexpr std::uint8_t kZeroLane = 0x80;  // a shuffle index that yields 0
+
+struct Expansion {
+  // For each of the (up to 16) output bytes: the input byte it copies, or
+  // kZeroLane where an escape goes.
+  std::array<std::array<std::uint8_t, 16>, 256> shuffle{};
+  // The escape characters, at the places shuffle leaves zero.
+  std::array<std::array<std::uint8_t, 16>, 256> escapes{};
+};
+
+constexpr Expansion make_expansion() {
+  Expansion table;
+  for (std::size_t line_feeds = 0; line_feeds < 256; ++line_feeds) {
+    auto& shuffle = table.shuffle[line_feeds];
+    auto& escapes = table.escapes[line_feeds];
+    shuffle.fill(kZeroLane);
+    std::size_t out = 0;
+    for (std::size_t in = 0; in < kHalf; ++in) {
+      if ((line_feeds >> in) & 1) {
+        escapes[out++] = '\\';
+        escapes[out++] = 'n';
+      } else {
+        shuffle[out++] = static_cast<std::uint8_t>(in);
+      }
+    }
+  }
+  return table;
+}
+
+constexpr Expansion kExpansion = make_expansion();
+
+// Expands the first `valid` (1 to 16) of the 16 bytes at `text`, whose line
+// feeds are the set bits of `line_feeds` (none past `valid`); returns the
+// end of what it wrote.
+inline char* expand16(char* out, const std::uint8_t* text,
+                      std::uint32_t line_feeds, std::size_t valid) {
+  const std::uint32_t low = line_feeds & 0xFF;
+  const std::uint32_t high = line_feeds >> kHalf;
+
+  // Both halves at once: the low 8 bytes in the low 128-bit lane, the high
+  // 8 in the high lane (whose shuffle indices are moved up by 8).
+  const __m256i both = _mm256_broadcastsi128_si256(
+      _mm_loadu_si128(reinterpret_cast<const __m128i*>(text)));
+  const auto row = [](const std::array<std::uint8_t, 16>& entry) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(entry.data()));
+  };
+  const __m256i shuffle = _mm256_add_epi8(
+      _mm256_set_m128i(row(kExpansion.shuffle[high]),
+                       row(kExpansion.shuffle[low])),
+      _mm256_set_m128i(_mm_set1_epi8(kHalf), _mm_setzero_si128()));
+  const __m256i escapes = _mm256_set_m128i(row(kExpansion.escapes[high]),
+                                           row(kExpansion.escapes[low]));
+  const __m256i expanded =
+      _mm256_or_si256(_mm256_shuffle_epi8(both, shuffle), escapes);
+
+  const std::size_t valid_low = valid < kHalf ? valid : kHalf;
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                   _mm256_castsi256_si128(expanded));
+  out += valid_low + static_cast<unsigned>(std::popcount(low));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                   _mm256_extracti128_si256(expanded, 1));
+  return out + (valid - valid_low) + static_cast<unsigned>(std::popcount(high));
+}
+
 struct Avx2Chunk {
   using Value = __m256i;
   // One bit per byte lane, set where the lane holds a line feed.
   using Mask = std::uint32_t;
   static constexpr std::size_t kWidth = 32;
+  // Past this many line feeds in a chunk, expanding beats patching.
+  static constexpr int kMostPatches = 6;
 
   static Value load(const std::uint8_t* from) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
@@ -36,6 +112,12 @@ struct Avx2Chunk {
   }
   static std::size_t first(Mask mask) {
     return static_cast<unsigned>(std::countr_zero(mask));
+  }
+  static char* expand(char* out, const std::uint8_t* text, Mask line_feeds,
+                      std::size_t lanes) {
+    out = expand16(out, text, line_feeds & 0xFFFF, lanes < 16 ? lanes : 16);
+    if (lanes > 16) out = expand16(out, text + 16, line_feeds >> 16, lanes - 16);
+    return out;
   }
 };
 

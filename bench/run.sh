@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Measures msbdump on the benchmark shapes and prints one table row per shape:
+# the listing's size, user-space instructions per byte of listing (callgrind),
+# wall time against cat of the same listing (both writing into a pipe; the
+# median of paired hyperfine runs) and peak memory (maximum resident set).
+#
+#   bench/run.sh [RUNS]     needs valgrind, hyperfine and GNU time
+set -euo pipefail
+cd "$(dirname "$0")/.."
+runs=${1:-15}
+
+cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DMSBDUMP_BENCH=ON \
+  -DMSBDUMP_BUILD_TESTS=OFF >/dev/null
+cmake --build build-bench -j2 >/dev/null
+msbdump=build-bench/msbdump
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+build-bench/bench/msbdump_make_shapes "$work"
+
+peak_kib() { /usr/bin/time -f '%M' "$msbdump" "$1" 2>&1 >/dev/null | tail -n 1; }
+
+# Median wall time in milliseconds of a command, from hyperfine's JSON.
+median_ms() {
+  hyperfine --runs "$runs" --warmup 2 --output=pipe --export-json "$work/t.json" \
+    "$1" >/dev/null 2>&1
+  python3 -c 'import json,sys; print("%.1f" % (1000 * json.load(open(sys.argv[1]))["results"][0]["median"]))' \
+    "$work/t.json"
+}
+
+one_block_kib=$(peak_kib "$work/one-block.msb")
+echo "machine: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//'), $(nproc) cores; $(date -u +%Y-%m-%d)"
+echo "one-block archive: peak memory $one_block_kib KiB"
+echo
+echo "| shape | listing | instructions/byte | msbdump | cat | ratio | peak memory |"
+echo "|---|---|---|---|---|---|---|"
+for shape in realistic dense escapes amplified; do
+  archive="$work/$shape.msb"
+  "$msbdump" "$archive" >"$work/listing"
+  size=$(stat -c %s "$work/listing")
+  instructions=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null \
+    "$msbdump" "$archive" 2>&1 >/dev/null | sed -n 's/.*Collected : \([0-9]*\).*/\1/p')
+  per_byte=$(python3 -c "print('%.2f' % ($instructions / $size))")
+  ours=$(median_ms "$msbdump $archive")
+  theirs=$(median_ms "cat $work/listing")
+  ratio=$(python3 -c "print('%.2f' % ($ours / $theirs))")
+  peak=$(peak_kib "$archive")
+  printf '| %s | %s bytes | %s | %s ms | %s ms | %s | %s KiB |\n' \
+    "$shape" "$size" "$per_byte" "$ours" "$theirs" "$ratio" "$peak"
+done
