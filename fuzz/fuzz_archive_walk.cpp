@@ -38,8 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   using namespace msbdump;
   MemorySource source(std::span<const std::uint8_t>(data, size));
-  StringSink sink;
-  OutputBuffer out(sink);
+  // One output buffer for the whole run: building a fresh one per input
+  // would cost more than the listing.
+  static StringSink sink;
+  static OutputBuffer out(sink);
+  sink.text.clear();
   const WalkResult result = list_archive(source, out);
   check(out.flush());
 

@@ -35,8 +35,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   std::uint8_t block[kBlockSize + kListingReadPadding] = {};
   std::memcpy(block, data, size < kBlockSize ? size : kBlockSize);
 
-  StringSink sink;
-  OutputBuffer out(sink);
+  // One output buffer for the whole run: building a fresh one per input
+  // would cost more than the listing.
+  static StringSink sink;
+  static OutputBuffer out(sink);
+  sink.text.clear();
   list_block(block, out);
   check(out.flush());
 

@@ -5,7 +5,6 @@
 #include <exception>
 #include <filesystem>
 #include <stdexcept>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -16,14 +15,6 @@ namespace {
 
 using namespace msbdump::testing;
 namespace fs = std::filesystem;
-
-template <class Container>
-void write(const fs::path& path, const Container& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + path.string());
-}
 
 std::vector<BlockBytes> seed_blocks() {
   std::vector<BlockBytes> blocks = {
@@ -48,7 +39,7 @@ void write_corpora(const fs::path& root) {
 
   const std::vector<BlockBytes> blocks = seed_blocks();
   for (std::size_t i = 0; i < blocks.size(); ++i) {
-    write(blocks_dir / ("block-" + std::to_string(i)), blocks[i]);
+    write_file(blocks_dir / ("block-" + std::to_string(i)), blocks[i]);
   }
 
   const Bytes sample = make_archive(sample_messages());
@@ -64,7 +55,7 @@ void write_corpora(const fs::path& root) {
       {"index-cut", Bytes(three.begin(), three.begin() + 1200)},
       {"block-cut", Bytes(three.begin(), three.end() - 100)},
   };
-  for (const auto& [name, bytes] : archives) write(walk_dir / name, bytes);
+  for (const auto& [name, bytes] : archives) write_file(walk_dir / name, bytes);
 }
 
 }  // namespace

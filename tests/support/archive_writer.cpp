@@ -1,5 +1,6 @@
 #include "archive_writer.h"
 
+#include <fstream>
 #include <stdexcept>
 
 namespace msbdump::testing {
@@ -116,6 +117,15 @@ Bytes make_archive(const std::vector<Message>& messages) {
     blocks.push_back(make_block(block_messages));
   }
   return make_archive(blocks);
+}
+
+void write_file(const std::filesystem::path& path,
+                std::span<const std::uint8_t> bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
 }  // namespace msbdump::testing

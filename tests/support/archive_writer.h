@@ -7,6 +7,8 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -61,6 +63,11 @@ Bytes make_archive(const std::vector<BlockBytes>& blocks);
 
 // An archive holding `messages`, packed into blocks.
 Bytes make_archive(const std::vector<Message>& messages);
+
+// Writes `bytes` to a new file at `path`; throws std::runtime_error if it
+// cannot.
+void write_file(const std::filesystem::path& path,
+                std::span<const std::uint8_t> bytes);
 
 }  // namespace msbdump::testing
 

@@ -1,6 +1,7 @@
 // Writes the bundled sample archive: make_sample examples/sample.msb
 
 #include <cstdio>
+#include <exception>
 
 #include "support/sample_archive.h"
 
@@ -9,13 +10,11 @@ int main(int argc, const char* argv[]) {
     (void)std::fputs("usage: make_sample OUTPUT.msb\n", stderr);
     return 2;
   }
-  const auto archive =
-      msbdump::testing::make_archive(msbdump::testing::sample_messages());
-  std::FILE* out = std::fopen(argv[1], "wb");
-  if (out == nullptr ||
-      std::fwrite(archive.data(), 1, archive.size(), out) != archive.size() ||
-      std::fclose(out) != 0) {
-    std::perror(argv[1]);
+  try {
+    msbdump::testing::write_file(
+        argv[1], msbdump::testing::make_archive(msbdump::testing::sample_messages()));
+  } catch (const std::exception& error) {
+    (void)std::fprintf(stderr, "make_sample: %s\n", error.what());
     return 1;
   }
   return 0;
