@@ -1,7 +1,6 @@
 #include "driver.h"
 
 #include <memory>
-#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -31,27 +30,13 @@ UniqueFile open_archive(const std::filesystem::path& path) {
   return file;
 }
 
-enum class Message { kUsage, kCannotOpen, kSomethingWrong, kSomethingWrongBare };
+constexpr std::string_view kUsage = "use .msb file name as first argument";
+constexpr std::string_view kCannotOpen = "cannot open this file";
+constexpr std::string_view kSomethingWrong = "something wrong";
 
-void write_message(OutputBuffer& out, Message message) {
-  switch (message) {
-    case Message::kUsage:
-      out.write("use .msb file name as first argument");
-      break;
-    case Message::kCannotOpen:
-      out.write("cannot open this file");
-      break;
-    case Message::kSomethingWrong:
-    case Message::kSomethingWrongBare:
-      out.write("something wrong");
-      break;
-  }
-  if (message != Message::kSomethingWrongBare) out.write(kNewline);
-}
-
-Message message_for(WalkResult result) {
-  return result == WalkResult::kIndexUnpositioned ? Message::kSomethingWrongBare
-                                                  : Message::kSomethingWrong;
+void write_line(OutputBuffer& out, std::string_view text) {
+  out.write(text);
+  out.write(kNewline);
 }
 
 }  // namespace
@@ -63,16 +48,22 @@ int run(const std::filesystem::path::value_type* archive_path, std::FILE* out,
 
   int status = kExitListed;
   if (archive_path == nullptr) {
-    write_message(listing, Message::kUsage);
+    write_line(listing, kUsage);
     status = kExitUsage;
   } else if (UniqueFile archive = open_archive(archive_path); !archive) {
-    write_message(listing, Message::kCannotOpen);
+    write_line(listing, kCannotOpen);
     status = kExitArchiveUnlisted;
   } else {
     FileSource source(archive.get());
     const WalkResult result = list_archive(source, listing);
-    if (result != WalkResult::kListed && result != WalkResult::kOutputFailed) {
-      write_message(listing, message_for(result));
+    if (result == WalkResult::kIndexUnpositioned) {
+      // The one message that has always come without a line ending; scripts
+      // that read it may count on that.
+      listing.write(kSomethingWrong);
+      status = kExitArchiveUnlisted;
+    } else if (result != WalkResult::kListed &&
+               result != WalkResult::kOutputFailed) {
+      write_line(listing, kSomethingWrong);
       status = kExitArchiveUnlisted;
     }
   }
@@ -80,7 +71,7 @@ int run(const std::filesystem::path::value_type* archive_path, std::FILE* out,
   if (!listing.flush()) {
     // Nothing is left to do if even this fails.
     (void)std::fprintf(err, "msbdump: cannot write the listing: %s\n",
-                 sink.failure_reason().c_str());
+                       sink.failure_reason().c_str());
     return kExitOutputFailed;
   }
   return status;
