@@ -36,7 +36,7 @@ constexpr Expansion make_expansion() {
     shuffle.fill(kZeroLane);
     std::size_t out = 0;
     for (std::size_t in = 0; in < kHalf; ++in) {
-      if ((line_feeds >> in) & 1) {
+      if (((line_feeds >> in) & 1) != 0) {
         escapes[out++] = '\\';
         escapes[out++] = 'n';
       } else {
