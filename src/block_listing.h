@@ -10,10 +10,10 @@
 // two characters '\' 'n'. So the only line feed in the output is the one that
 // ends each line.
 //
-// A block that breaks the layout's limits is listed without reading past its
-// 512 bytes: an entry count above 84 lists the first 84 entries, a text
-// offset above 512 is cut to 512, and a text whose start is at or after its
-// end is empty.
+// A block that breaks the layout's limits is listed without taking anything
+// from beyond its 512 bytes: an entry count above 84 lists the first 84
+// entries, a text offset above 512 is cut to 512, and a text whose start is
+// at or after its end is empty.
 
 #ifndef MSBDUMP_BLOCK_LISTING_H_
 #define MSBDUMP_BLOCK_LISTING_H_
