@@ -47,13 +47,26 @@ TEST(ListBlock, EmptyBlockWritesNothing) {
   EXPECT_EQ(list_to_string(make_raw_block(0, {{1, 1, 0xFFFF}})), "");
 }
 
+// A block of raw records (the last one the end record) over `texts` placed
+// at `texts_at`, and the listing it must give.
+struct RecordCase {
+  const char* name;
+  std::vector<RawRecord> records;
+  std::string expected;
+};
+
+void expect_listings(const std::vector<RecordCase>& cases,
+                     const std::string& texts, std::size_t texts_at) {
+  for (const RecordCase& c : cases) {
+    const auto count = static_cast<std::uint16_t>(c.records.size() - 1);
+    EXPECT_EQ(list_to_string(make_raw_block(count, c.records, texts, texts_at)),
+              c.expected)
+        << c.name;
+  }
+}
+
 TEST(ListBlock, RangesComeFromEachRecordAndItsSuccessor) {
-  // Texts at 100: "abcdef".
-  const struct {
-    const char* name;
-    std::vector<RawRecord> records;
-    std::string expected;
-  } cases[] = {
+  expect_listings({
       {"equal offsets give an empty text",
        {{1, 2, 100}, {0, 0, 100}},
        line("00001, 00002, \"\"")},
@@ -66,13 +79,7 @@ TEST(ListBlock, RangesComeFromEachRecordAndItsSuccessor) {
       {"a repeated range is listed twice",
        {{1, 1, 100}, {2, 2, 103}, {0, 0, 100}},
        line("00001, 00001, \"abc\"") + line("00002, 00002, \"\"")},
-  };
-  for (const auto& c : cases) {
-    const auto count = static_cast<std::uint16_t>(c.records.size() - 1);
-    EXPECT_EQ(list_to_string(make_raw_block(count, c.records, "abcdef", 100)),
-              c.expected)
-        << c.name;
-  }
+  }, "abcdef", 100);
 }
 
 TEST(ListBlock, TextMayCoverTheRecordsAndRunToTheEnd) {
@@ -97,11 +104,7 @@ TEST(ListBlock, HostileCountsAndOffsetsStayInsideTheBlock) {
   EXPECT_EQ(list_to_string(make_raw_block(0xFFFF, full)), expected);
   EXPECT_EQ(list_to_string(make_raw_block(85, full)), expected);
 
-  const struct {
-    const char* name;
-    std::vector<RawRecord> records;
-    std::string expected;
-  } cases[] = {
+  expect_listings({
       {"an end offset past the block is cut at 512",
        {{1, 1, 508}, {0, 0, 0xFFFF}},
        line("00001, 00001, \"wxyz\"")},
@@ -111,12 +114,7 @@ TEST(ListBlock, HostileCountsAndOffsetsStayInsideTheBlock) {
       {"a start of 512 gives an empty text",
        {{1, 1, 512}, {0, 0, 600}},
        line("00001, 00001, \"\"")},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(list_to_string(make_raw_block(1, c.records, "wxyz", 508)),
-              c.expected)
-        << c.name;
-  }
+  }, "wxyz", 508);
 }
 
 }  // namespace
