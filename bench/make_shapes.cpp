@@ -16,13 +16,15 @@ int main(int argc, const char* argv[]) {
     const std::filesystem::path dir = argv[1];
     std::filesystem::create_directories(dir);
     for (const auto& shape : msbdump::bench::shapes()) {
-      msbdump::testing::write_file(dir / (shape.name + ".msb"),
-            msbdump::testing::make_archive(
-                msbdump::bench::make_shape_blocks(shape.name, shape.blocks)));
-    }
-    msbdump::testing::write_file(dir / "one-block.msb",
+      msbdump::testing::write_file(
+          dir / (shape.name + ".msb"),
           msbdump::testing::make_archive(
-              msbdump::bench::make_shape_blocks("realistic", 1)));
+              msbdump::bench::make_shape_blocks(shape.name, shape.blocks)));
+    }
+    msbdump::testing::write_file(
+        dir / "one-block.msb",
+        msbdump::testing::make_archive(
+            msbdump::bench::make_shape_blocks("realistic", 1)));
   } catch (const std::exception& error) {
     (void)std::fprintf(stderr, "make_shapes: %s\n", error.what());
     return 1;

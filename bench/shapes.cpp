@@ -13,13 +13,16 @@ using testing::RawRecord;
 // Pieces of text in the encodings people store in archives.
 const std::vector<std::string>& text_pieces() {
   static const std::vector<std::string> pieces = {
-      "The ferry leaves at dawn. ", "Don't be late! ", "Save your game? ",
+      "The ferry leaves at dawn. ",
+      "Don't be late! ",
+      "Save your game? ",
       "\xE3\x81\x93\xE3\x82\x93\xE3\x81\xAB\xE3\x81\xA1\xE3\x81\xAF",  // UTF-8
       "\xE4\xB8\x96\xE7\x95\x8C",                                      // UTF-8
       "\x82\xB1\x82\xF1\x82\xC9\x82\xBF\x82\xCD",  // Shift_JIS
       "\xC4\xE3\xBA\xC3\xCA\xC0\xBD\xE7",          // GB18030
       "\xCF\xF0\xE8\xE2\xE5\xF2 ",                 // Windows-1251
-      "Gr\xC3\xBC\xC3\x9F" "e ",                   // UTF-8
+      "Gr\xC3\xBC\xC3\x9F"
+      "e ",  // UTF-8
   };
   return pieces;
 }
@@ -85,23 +88,24 @@ std::vector<BlockBytes> amplified(std::size_t count) {
   // every even entry the whole block and every odd one empty.
   std::vector<RawRecord> records;
   for (std::size_t k = 0; k <= kMaxEntriesPerBlock; ++k) {
-    records.push_back({static_cast<std::uint16_t>(k), 2,
-                       static_cast<std::uint16_t>(k % 2 == 0 ? 0 : kBlockSize)});
+    records.push_back(
+        {static_cast<std::uint16_t>(k), 2,
+         static_cast<std::uint16_t>(k % 2 == 0 ? 0 : kBlockSize)});
   }
   std::string filler;
   for (std::size_t i = 0; i < 6; ++i) filler += "Lorem ipsum dolor sit amet.\n";
   const BlockBytes block = testing::make_raw_block(
-      kMaxEntriesPerBlock, records, filler,
-      kBlockSize - filler.size());
+      kMaxEntriesPerBlock, records, filler, kBlockSize - filler.size());
   return std::vector<BlockBytes>(count, block);
 }
 
 }  // namespace
 
 const std::vector<Shape>& shapes() {
-  static const std::vector<Shape> all = {
-      {"realistic", 65535}, {"dense", 65535}, {"escapes", 65535},
-      {"amplified", 2048}};
+  static const std::vector<Shape> all = {{"realistic", 65535},
+                                         {"dense", 65535},
+                                         {"escapes", 65535},
+                                         {"amplified", 2048}};
   return all;
 }
 

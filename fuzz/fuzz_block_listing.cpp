@@ -45,9 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
 
   // The same listing, the slow and obvious way.
   std::string expected;
-  const std::size_t entries =
-      entry_count(block) < kMaxEntriesPerBlock ? entry_count(block)
-                                               : kMaxEntriesPerBlock;
+  const std::size_t entries = entry_count(block) < kMaxEntriesPerBlock
+                                  ? entry_count(block)
+                                  : kMaxEntriesPerBlock;
   for (std::size_t k = 0; k < entries; ++k) {
     const Record entry = read_record(block, k);
     expected += five_digits(entry.first_number) + ", " +

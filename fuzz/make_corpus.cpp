@@ -20,14 +20,18 @@ std::vector<BlockBytes> seed_blocks() {
   std::vector<BlockBytes> blocks = {
       make_block({}),
       make_block({{12, 3, "Hi\nyo"}}),
-      make_block({{1, 2, "\r\n\"\\"}, {65535, 0, std::string("\0\xFF\x80", 3)}}),
+      make_block(
+          {{1, 2, "\r\n\"\\"}, {65535, 0, std::string("\0\xFF\x80", 3)}}),
       make_block(std::vector<Message>(84, Message{7, 7, ""})),
       make_block({{1, 1, std::string(490, '\n')}}),
   };
   // Hostile: too many entries, offsets past the block, reversed ranges.
-  blocks.push_back(make_raw_block(0xFFFF, std::vector<RawRecord>(85, {1, 2, 0xFFFF})));
-  blocks.push_back(make_raw_block(3, {{1, 1, 0}, {2, 2, 512}, {3, 3, 10}, {0, 0, 600}}));
-  blocks.push_back(make_raw_block(2, {{1, 1, 300}, {2, 2, 100}, {0, 0, 511}}, "text\n", 300));
+  blocks.push_back(
+      make_raw_block(0xFFFF, std::vector<RawRecord>(85, {1, 2, 0xFFFF})));
+  blocks.push_back(
+      make_raw_block(3, {{1, 1, 0}, {2, 2, 512}, {3, 3, 10}, {0, 0, 600}}));
+  blocks.push_back(make_raw_block(2, {{1, 1, 300}, {2, 2, 100}, {0, 0, 511}},
+                                  "text\n", 300));
   return blocks;
 }
 
@@ -43,7 +47,8 @@ void write_corpora(const fs::path& root) {
   }
 
   const Bytes sample = make_archive(sample_messages());
-  const Bytes three = make_archive(std::vector<BlockBytes>(blocks.begin(), blocks.begin() + 3));
+  const Bytes three =
+      make_archive(std::vector<BlockBytes>(blocks.begin(), blocks.begin() + 3));
   std::vector<std::pair<std::string, Bytes>> archives = {
       {"sample", sample},
       {"three-blocks", three},

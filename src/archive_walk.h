@@ -12,13 +12,13 @@
 namespace msbdump {
 
 enum class WalkResult {
-  kListed,                // every block was listed
-  kHeaderUnpositioned,    // the block count's position was refused
-  kHeaderShort,           // the block count is not all there
-  kIndexUnpositioned,     // the index region's position was refused
-  kIndexShort,            // the index region is empty or not all there
-  kBlockShort,            // a block is not all there
-  kOutputFailed,          // the listing could not be written
+  kListed,              // every block was listed
+  kHeaderUnpositioned,  // the block count's position was refused
+  kHeaderShort,         // the block count is not all there
+  kIndexUnpositioned,   // the index region's position was refused
+  kIndexShort,          // the index region is empty or not all there
+  kBlockShort,          // a block is not all there
+  kOutputFailed,        // the listing could not be written
 };
 
 // Lists every block of `archive` into `out`. Writes nothing but listing

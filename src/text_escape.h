@@ -110,8 +110,8 @@ struct Sse2Chunk {
   }
   static bool any_line_feed(Value a, Value b) {
     const __m128i line_feed = _mm_set1_epi8(static_cast<char>(kLineFeed));
-    const __m128i found =
-        _mm_or_si128(_mm_cmpeq_epi8(a, line_feed), _mm_cmpeq_epi8(b, line_feed));
+    const __m128i found = _mm_or_si128(_mm_cmpeq_epi8(a, line_feed),
+                                       _mm_cmpeq_epi8(b, line_feed));
     return _mm_movemask_epi8(found) != 0;
   }
   static Mask line_feeds(Value value) {

@@ -17,7 +17,7 @@
 namespace msbdump {
 namespace {
 
-constexpr std::size_t kHalf = 8;  // bytes per table lookup
+constexpr std::size_t kHalf = 8;          // bytes per table lookup
 constexpr std::uint8_t kZeroLane = 0x80;  // a shuffle index that yields 0
 
 struct Expansion {
@@ -116,7 +116,8 @@ struct Avx2Chunk {
   static char* expand(char* out, const std::uint8_t* text, Mask line_feeds,
                       std::size_t lanes) {
     out = expand16(out, text, line_feeds & 0xFFFF, lanes < 16 ? lanes : 16);
-    if (lanes > 16) out = expand16(out, text + 16, line_feeds >> 16, lanes - 16);
+    if (lanes > 16)
+      out = expand16(out, text + 16, line_feeds >> 16, lanes - 16);
     return out;
   }
 };

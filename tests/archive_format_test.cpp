@@ -10,7 +10,7 @@ TEST(ReadU16le, LowByteFirstAndUnsigned) {
     std::uint8_t low, high;
     std::uint16_t value;
   } cases[] = {
-      {0x00, 0x00, 0}, {0x01, 0x02, 513}, {0xFF, 0xFF, 65535},
+      {0x00, 0x00, 0},  {0x01, 0x02, 513},   {0xFF, 0xFF, 65535},
       {0x0C, 0x00, 12}, {0x00, 0x80, 32768},
   };
   for (const auto& c : cases) {
@@ -25,8 +25,12 @@ TEST(IndexRegionLength, RoundsTwoBytesPerBlockUpToWholeUnits) {
     std::size_t length;
     std::uint64_t first_block_at;
   } cases[] = {
-      {0, 0, 1024},      {1, 512, 1536},     {255, 512, 1536},
-      {256, 512, 1536},  {257, 1024, 2048},  {512, 1024, 2048},
+      {0, 0, 1024},
+      {1, 512, 1536},
+      {255, 512, 1536},
+      {256, 512, 1536},
+      {257, 1024, 2048},
+      {512, 1024, 2048},
       {65535, 131072, 1024 + 131072},
   };
   for (const auto& c : cases) {
@@ -37,10 +41,10 @@ TEST(IndexRegionLength, RoundsTwoBytesPerBlockUpToWholeUnits) {
 }
 
 TEST(BlockFields, RecordsFollowTheEntryCount) {
-  const std::uint8_t block[] = {2, 0,                     // entry count
-                                12, 0, 3, 0, 20, 0,       // record 0
-                                0xFF, 0xFF, 0, 0, 25, 0,  // record 1
-                                9, 9, 9, 9, 30, 1};       // end record
+  const std::uint8_t block[] = {2,    0,                   // entry count
+                                12,   0,    3, 0, 20, 0,   // record 0
+                                0xFF, 0xFF, 0, 0, 25, 0,   // record 1
+                                9,    9,    9, 9, 30, 1};  // end record
   EXPECT_EQ(entry_count(block), 2);
   const Record first = read_record(block, 0);
   EXPECT_EQ(first.first_number, 12);

@@ -48,18 +48,12 @@ TEST(ListArchive, StopsAtTheFirstShortRead) {
     WalkResult result;
     std::size_t blocks_listed;
   } cases[] = {
-      {0, WalkResult::kHeaderShort, 0},
-      {69, WalkResult::kHeaderShort, 0},
-      {70, WalkResult::kIndexShort, 0},
-      {1024, WalkResult::kIndexShort, 0},
-      {1535, WalkResult::kIndexShort, 0},
-      {1536, WalkResult::kBlockShort, 0},
-      {2047, WalkResult::kBlockShort, 0},
-      {2048, WalkResult::kBlockShort, 1},
-      {2559, WalkResult::kBlockShort, 1},
-      {2560, WalkResult::kBlockShort, 2},
-      {3071, WalkResult::kBlockShort, 2},
-      {3072, WalkResult::kListed, 3},
+      {0, WalkResult::kHeaderShort, 0},   {69, WalkResult::kHeaderShort, 0},
+      {70, WalkResult::kIndexShort, 0},   {1024, WalkResult::kIndexShort, 0},
+      {1535, WalkResult::kIndexShort, 0}, {1536, WalkResult::kBlockShort, 0},
+      {2047, WalkResult::kBlockShort, 0}, {2048, WalkResult::kBlockShort, 1},
+      {2559, WalkResult::kBlockShort, 1}, {2560, WalkResult::kBlockShort, 2},
+      {3071, WalkResult::kBlockShort, 2}, {3072, WalkResult::kListed, 3},
   };
   for (const auto& c : cases) {
     const WalkOutcome outcome = walk(first_bytes(three, c.size));

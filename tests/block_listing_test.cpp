@@ -31,8 +31,10 @@ TEST(ListBlock, TextBytesPassThroughExceptLineFeed) {
       {"C:\\dir\\n", "C:\\dir\\n"},
       {"\t\x1A\x7F", "\t\x1A\x7F"},
       {"\x80\x9F\xA0\xFE\xFF", "\x80\x9F\xA0\xFE\xFF"},
-      {"\x82\xB1\x82\xF1\x82\xC9\x82\xBF\x82\xCD", "\x82\xB1\x82\xF1\x82\xC9\x82\xBF\x82\xCD"},
-      {std::string("H\0i\0\n\0", 6), std::string("H\0i\0\\n\0", 7)},  // UTF-16LE keeps its NULs
+      {"\x82\xB1\x82\xF1\x82\xC9\x82\xBF\x82\xCD",
+       "\x82\xB1\x82\xF1\x82\xC9\x82\xBF\x82\xCD"},
+      {std::string("H\0i\0\n\0", 6),
+       std::string("H\0i\0\\n\0", 7)},  // UTF-16LE keeps its NULs
   };
   for (const auto& c : cases) {
     EXPECT_EQ(list_to_string(make_block({{1, 2, c.text}})),
@@ -66,20 +68,22 @@ void expect_listings(const std::vector<RecordCase>& cases,
 }
 
 TEST(ListBlock, RangesComeFromEachRecordAndItsSuccessor) {
-  expect_listings({
-      {"equal offsets give an empty text",
-       {{1, 2, 100}, {0, 0, 100}},
-       line("00001, 00002, \"\"")},
-      {"a reversed range gives an empty text",
-       {{1, 2, 104}, {0, 0, 100}},
-       line("00001, 00002, \"\"")},
-      {"overlapping ranges each list the shared bytes",
-       {{1, 1, 100}, {2, 2, 102}, {0, 0, 104}},
-       line("00001, 00001, \"ab\"") + line("00002, 00002, \"cd\"")},
-      {"a repeated range is listed twice",
-       {{1, 1, 100}, {2, 2, 103}, {0, 0, 100}},
-       line("00001, 00001, \"abc\"") + line("00002, 00002, \"\"")},
-  }, "abcdef", 100);
+  expect_listings(
+      {
+          {"equal offsets give an empty text",
+           {{1, 2, 100}, {0, 0, 100}},
+           line("00001, 00002, \"\"")},
+          {"a reversed range gives an empty text",
+           {{1, 2, 104}, {0, 0, 100}},
+           line("00001, 00002, \"\"")},
+          {"overlapping ranges each list the shared bytes",
+           {{1, 1, 100}, {2, 2, 102}, {0, 0, 104}},
+           line("00001, 00001, \"ab\"") + line("00002, 00002, \"cd\"")},
+          {"a repeated range is listed twice",
+           {{1, 1, 100}, {2, 2, 103}, {0, 0, 100}},
+           line("00001, 00001, \"abc\"") + line("00002, 00002, \"\"")},
+      },
+      "abcdef", 100);
 }
 
 TEST(ListBlock, TextMayCoverTheRecordsAndRunToTheEnd) {
@@ -104,17 +108,19 @@ TEST(ListBlock, HostileCountsAndOffsetsStayInsideTheBlock) {
   EXPECT_EQ(list_to_string(make_raw_block(0xFFFF, full)), expected);
   EXPECT_EQ(list_to_string(make_raw_block(85, full)), expected);
 
-  expect_listings({
-      {"an end offset past the block is cut at 512",
-       {{1, 1, 508}, {0, 0, 0xFFFF}},
-       line("00001, 00001, \"wxyz\"")},
-      {"a start offset past the block gives an empty text",
-       {{1, 1, 0xFFFF}, {0, 0, 0xFFFF}},
-       line("00001, 00001, \"\"")},
-      {"a start of 512 gives an empty text",
-       {{1, 1, 512}, {0, 0, 600}},
-       line("00001, 00001, \"\"")},
-  }, "wxyz", 508);
+  expect_listings(
+      {
+          {"an end offset past the block is cut at 512",
+           {{1, 1, 508}, {0, 0, 0xFFFF}},
+           line("00001, 00001, \"wxyz\"")},
+          {"a start offset past the block gives an empty text",
+           {{1, 1, 0xFFFF}, {0, 0, 0xFFFF}},
+           line("00001, 00001, \"\"")},
+          {"a start of 512 gives an empty text",
+           {{1, 1, 512}, {0, 0, 600}},
+           line("00001, 00001, \"\"")},
+      },
+      "wxyz", 508);
 }
 
 }  // namespace

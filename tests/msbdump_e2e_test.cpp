@@ -9,13 +9,12 @@
 //                    beside it, with the extension .expected
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -137,7 +136,8 @@ class MsbdumpTest : public ::testing::Test {
 
 TEST_F(MsbdumpTest, ListsEveryBlockOfAnArchive) {
   for (std::size_t count : {1u, 256u, 257u}) {
-    const fs::path path = archive("blocks.msb", make_archive(numbered_blocks(count)));
+    const fs::path path =
+        archive("blocks.msb", make_archive(numbered_blocks(count)));
     const Outcome result = run({path.string()});
     EXPECT_EQ(result.exit_status, 0);
     EXPECT_EQ(result.out, numbered_listing(count, kEol)) << count << " blocks";
@@ -148,8 +148,9 @@ TEST_F(MsbdumpTest, ListsEveryBlockOfAnArchive) {
 TEST_F(MsbdumpTest, WritesEveryTextByteAsStored) {
   std::string all_bytes;
   for (int byte = 0; byte < 256; ++byte) all_bytes += static_cast<char>(byte);
-  const fs::path path = archive("bytes.msb", make_archive(std::vector<Message>{
-                                                 {65535, 0, all_bytes}, {1, 2, "\r\n\x1A"}}));
+  const fs::path path =
+      archive("bytes.msb", make_archive(std::vector<Message>{
+                               {65535, 0, all_bytes}, {1, 2, "\r\n\x1A"}}));
   std::string shown = all_bytes;
   shown.replace(0x0A, 1, "\\n");
   const Outcome result = run({path.string()});
@@ -161,7 +162,8 @@ TEST_F(MsbdumpTest, WritesEveryTextByteAsStored) {
 TEST_F(MsbdumpTest, ReportsEachFailureWithItsMessageAndStatus) {
   const Bytes two_blocks = make_archive(numbered_blocks(2));
   const Bytes one_of_two = Bytes(two_blocks.begin(), two_blocks.end() - 512);
-  const Bytes short_index = Bytes(two_blocks.begin(), two_blocks.begin() + 1100);
+  const Bytes short_index =
+      Bytes(two_blocks.begin(), two_blocks.begin() + 1100);
   const std::string wrong = "something wrong" + kEol;
   const struct {
     const char* name;
@@ -220,10 +222,11 @@ TEST_F(MsbdumpTest, BytesAfterTheLastBlockAreNotRead) {
 
 TEST_F(MsbdumpTest, OpensArchivesWithNamesInAnyScript) {
   const Bytes bytes = make_archive(numbered_blocks(3));
-  for (const char* name : {"\xE3\x83\xA1\xE3\x83\x83\xE3\x82\xBB\xE3\x83\xBC"
-                           "\xE3\x82\xB8.msb",                 // Japanese
-                           "\xD1\x81\xD0\xBE\xD0\xBE\xD0\xB1\xD1\x89.msb",  // Cyrillic
-                           "caf\xC3\xA9 & co.msb"}) {
+  for (const char* name :
+       {"\xE3\x83\xA1\xE3\x83\x83\xE3\x82\xBB\xE3\x83\xBC"
+        "\xE3\x82\xB8.msb",                              // Japanese
+        "\xD1\x81\xD0\xBE\xD0\xBE\xD0\xB1\xD1\x89.msb",  // Cyrillic
+        "caf\xC3\xA9 & co.msb"}) {
     const Outcome result = run({archive(name, bytes).string()});
     EXPECT_EQ(result.out, numbered_listing(3, kEol)) << name;
     EXPECT_EQ(result.exit_status, 0) << name;
@@ -233,11 +236,13 @@ TEST_F(MsbdumpTest, OpensArchivesWithNamesInAnyScript) {
 TEST_F(MsbdumpTest, ListsTheBundledSample) {
   const fs::path sample = env_or("MSBDUMP_SAMPLE", "");
   ASSERT_TRUE(fs::exists(sample)) << sample;
-  std::string expected = read_file(fs::path(sample).replace_extension(".expected"));
+  std::string expected =
+      read_file(fs::path(sample).replace_extension(".expected"));
   ASSERT_FALSE(expected.empty());
   if (kWindowsBuild) {
     std::string crlf;
-    for (char c : expected) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    for (char c : expected)
+      crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
     expected = crlf;
   }
   const Outcome result = run({sample.string()});
@@ -255,9 +260,11 @@ TEST_F(MsbdumpTest, ReportsAListingThatCannotBeWritten) {
   const Stdout::Kind kinds[] = {Stdout::kDevFull, Stdout::kClosed,
                                 Stdout::kBrokenPipe};
   for (Stdout::Kind kind : kinds) {
-    if (kWindowsBuild && kind != Stdout::kDevFull) continue;  // POSIX-only setups
+    if (kWindowsBuild && kind != Stdout::kDevFull)
+      continue;  // POSIX-only setups
     for (const std::vector<std::string>& args :
-         {std::vector<std::string>{path.string()}, std::vector<std::string>{}}) {
+         {std::vector<std::string>{path.string()},
+          std::vector<std::string>{}}) {
       const Outcome result = run(args, {kind});
       EXPECT_EQ(result.exit_status, 3) << "kind " << kind;
       EXPECT_EQ(result.err.rfind("msbdump: cannot write the listing", 0), 0u)

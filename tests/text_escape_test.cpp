@@ -33,7 +33,9 @@ const Variant kVariants[] = {
     {"chosen", &escape_text, true},
 };
 
-void PrintTo(const Variant& variant, std::ostream* out) { *out << variant.name; }
+void PrintTo(const Variant& variant, std::ostream* out) {
+  *out << variant.name;
+}
 
 std::string reference_escape(const std::string& text) {
   std::string escaped;
@@ -56,13 +58,13 @@ class EscapeTextTest : public ::testing::TestWithParam<Variant> {
   // Runs the copier on `text` placed at `offset` inside a buffer whose other
   // bytes are line feeds, so that reading or counting past the text shows.
   static std::string escape(const std::string& text, std::size_t offset = 0) {
-    std::vector<std::uint8_t> source(
-        offset + text.size() + kEscapeReadPadding, kLineFeed);
+    std::vector<std::uint8_t> source(offset + text.size() + kEscapeReadPadding,
+                                     kLineFeed);
     std::copy(text.begin(), text.end(),
               source.begin() + static_cast<long>(offset));
     std::string out(escaped_size_bound(text.size()), '#');
-    char* end = GetParam().escape(out.data(), source.data() + offset,
-                                  text.size());
+    char* end =
+        GetParam().escape(out.data(), source.data() + offset, text.size());
     out.resize(static_cast<std::size_t>(end - out.data()));
     return out;
   }
@@ -105,15 +107,16 @@ TEST_P(EscapeTextTest, MatchesByteByByteCopyOnRandomTexts) {
                                          : static_cast<char>(random() % 256);
     }
     const std::size_t offset = random() % 40;
-    ASSERT_EQ(escape(text, offset), reference_escape(text)) << "round " << round;
+    ASSERT_EQ(escape(text, offset), reference_escape(text))
+        << "round " << round;
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Copiers, EscapeTextTest, ::testing::ValuesIn(kVariants),
-    [](const ::testing::TestParamInfo<Variant>& variant) {
-      return variant.param.name;
-    });
+INSTANTIATE_TEST_SUITE_P(Copiers, EscapeTextTest,
+                         ::testing::ValuesIn(kVariants),
+                         [](const ::testing::TestParamInfo<Variant>& variant) {
+                           return variant.param.name;
+                         });
 
 }  // namespace
 }  // namespace msbdump

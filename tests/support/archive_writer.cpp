@@ -72,9 +72,9 @@ std::vector<std::vector<Message>> pack_messages(
     if (message.text.size() > text_room(1)) {
       throw std::length_error("message text longer than a block holds");
     }
-    const bool fits = current.size() < kMaxEntriesPerBlock &&
-                      text_bytes + message.text.size() <=
-                          text_room(current.size() + 1);
+    const bool fits =
+        current.size() < kMaxEntriesPerBlock &&
+        text_bytes + message.text.size() <= text_room(current.size() + 1);
     if (!fits) {
       blocks.push_back(std::move(current));
       current.clear();

@@ -12,7 +12,8 @@ int main(int argc, const char* argv[]) {
   }
   try {
     msbdump::testing::write_file(
-        argv[1], msbdump::testing::make_archive(msbdump::testing::sample_messages()));
+        argv[1],
+        msbdump::testing::make_archive(msbdump::testing::sample_messages()));
   } catch (const std::exception& error) {
     (void)std::fprintf(stderr, "make_sample: %s\n", error.what());
     return 1;
