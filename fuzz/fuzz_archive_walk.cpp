@@ -54,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   } else {
     const std::uint16_t block_count = read_u16le(data + kBlockCountPosition);
     const std::size_t index_length = index_region_length(block_count);
-    const std::size_t first_block = kIndexRegionPosition + index_length;
+    const auto first_block =
+        static_cast<std::size_t>(block_position(block_count, 0));
     if (index_length == 0 || size < first_block) {
       expected_result = WalkResult::kIndexShort;
     } else {

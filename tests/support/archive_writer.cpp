@@ -89,8 +89,7 @@ std::vector<std::vector<Message>> pack_messages(
 
 Bytes make_archive(std::uint16_t block_count,
                    const std::vector<BlockBytes>& blocks) {
-  const std::size_t index_length = index_region_length(block_count);
-  Bytes archive(kIndexRegionPosition + index_length, 0);
+  Bytes archive(static_cast<std::size_t>(block_position(block_count, 0)), 0);
   // A recognisable header, so that nothing depends on it being zero.
   for (std::size_t i = 0; i < kIndexRegionPosition; ++i) {
     archive[i] = static_cast<std::uint8_t>('A' + i % 26);
