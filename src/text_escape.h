@@ -95,11 +95,24 @@ struct SwarChunk {
   }
 };
 
-#ifdef MSBDUMP_HAVE_SSE2
-struct Sse2Chunk {
-  using Value = __m128i;
-  // One bit per byte lane, set where the lane holds a line feed.
+// The mask of the vector chunks, as compare-and-movemask gives it: one bit
+// per byte lane, set where the lane holds a line feed.
+struct LaneBitMask {
   using Mask = std::uint32_t;
+
+  static Mask first_lanes(Mask mask, std::size_t lanes) {
+    return mask & ((Mask{1} << lanes) - 1);  // lanes < 32
+  }
+  static std::size_t first(Mask mask) {
+    // Through unsigned: the count is never negative, and saying so spares
+    // a sign extension on the hot path.
+    return static_cast<unsigned>(std::countr_zero(mask));
+  }
+};
+
+#ifdef MSBDUMP_HAVE_SSE2
+struct Sse2Chunk : LaneBitMask {
+  using Value = __m128i;
   static constexpr std::size_t kWidth = 16;
 
   static Value load(const std::uint8_t* from) {
@@ -118,14 +131,6 @@ struct Sse2Chunk {
     const __m128i line_feed = _mm_set1_epi8(static_cast<char>(kLineFeed));
     return static_cast<Mask>(
         _mm_movemask_epi8(_mm_cmpeq_epi8(value, line_feed)));
-  }
-  static Mask first_lanes(Mask mask, std::size_t lanes) {
-    return mask & ((Mask{1} << lanes) - 1);  // lanes < kWidth
-  }
-  static std::size_t first(Mask mask) {
-    // Through unsigned: the count is never negative, and saying so spares
-    // a sign extension on the hot path.
-    return static_cast<unsigned>(std::countr_zero(mask));
   }
 };
 #endif

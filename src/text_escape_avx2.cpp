@@ -82,10 +82,8 @@ inline char* expand16(char* out, const std::uint8_t* text,
   return out + (valid - valid_low) + static_cast<unsigned>(std::popcount(high));
 }
 
-struct Avx2Chunk {
+struct Avx2Chunk : LaneBitMask {
   using Value = __m256i;
-  // One bit per byte lane, set where the lane holds a line feed.
-  using Mask = std::uint32_t;
   static constexpr std::size_t kWidth = 32;
   // Past this many line feeds in a chunk, expanding beats patching.
   static constexpr int kMostPatches = 6;
@@ -106,12 +104,6 @@ struct Avx2Chunk {
     const __m256i line_feed = _mm256_set1_epi8(static_cast<char>(kLineFeed));
     return static_cast<Mask>(
         _mm256_movemask_epi8(_mm256_cmpeq_epi8(value, line_feed)));
-  }
-  static Mask first_lanes(Mask mask, std::size_t lanes) {
-    return mask & ((Mask{1} << lanes) - 1);  // lanes < kWidth
-  }
-  static std::size_t first(Mask mask) {
-    return static_cast<unsigned>(std::countr_zero(mask));
   }
   static char* expand(char* out, const std::uint8_t* text, Mask line_feeds,
                       std::size_t lanes) {
