@@ -1,20 +1,16 @@
 #include "archive_source.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
+
+#include "system_io.h"
 
 namespace msbdump {
 
-bool FileSource::seek(std::uint64_t position) {
-  // The archive's positions are all small; anything beyond long is refused
-  // rather than truncated.
-  if (position > static_cast<std::uint64_t>(LONG_MAX)) return false;
-  return std::fseek(stream_, static_cast<long>(position), SEEK_SET) == 0;
-}
+bool FileSource::seek(std::uint64_t position) { return seek_to(fd_, position); }
 
 std::size_t FileSource::read(std::span<std::uint8_t> into) {
-  return std::fread(into.data(), 1, into.size(), stream_);
+  return read_fully(fd_, into.data(), into.size());
 }
 
 bool MemorySource::seek(std::uint64_t position) {

@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <span>
 
 namespace msbdump {
@@ -22,15 +21,17 @@ class ArchiveSource {
   virtual std::size_t read(std::span<std::uint8_t> into) = 0;
 };
 
-// Reads from an open C stream in binary mode; the stream stays the caller's.
+// Reads an open file descriptor, with no buffering of its own: each read
+// asks the system for exactly the bytes the walk wants, so nothing after
+// the last block is ever read. The descriptor stays the caller's.
 class FileSource final : public ArchiveSource {
  public:
-  explicit FileSource(std::FILE* stream) : stream_(stream) {}
+  explicit FileSource(int fd) : fd_(fd) {}
   bool seek(std::uint64_t position) override;
   std::size_t read(std::span<std::uint8_t> into) override;
 
  private:
-  std::FILE* stream_;
+  int fd_;
 };
 
 class MemorySource final : public ArchiveSource {

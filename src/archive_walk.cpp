@@ -1,29 +1,22 @@
 #include "archive_walk.h"
 
 #include <algorithm>
-#include <span>
 #include <vector>
 
 #include "archive_format.h"
 #include "block_listing.h"
 
 namespace msbdump {
-namespace {
 
-// Blocks are read a batch at a time and listed where they lie. Memory stays
-// the same whatever the archive's size.
-constexpr std::size_t kBlocksPerBatch = 128;
-constexpr std::size_t kBatchSize = kBlocksPerBatch * kBlockSize;
-
-static_assert(kBatchSize % kIndexRegionUnit == 0);
-
-}  // namespace
-
-WalkResult list_archive(ArchiveSource& archive, OutputBuffer& out) {
-  // One buffer serves the whole run: the block count, the discarded index
-  // region and the blocks all pass through it. Its padding lets the listing
-  // look past the last block of a batch.
-  std::vector<std::uint8_t> buffer(kBatchSize + kListingReadPadding);
+WalkResult list_archive(ArchiveSource& archive, OutputBuffer& out,
+                        std::size_t blocks_per_batch) {
+  blocks_per_batch = std::max<std::size_t>(blocks_per_batch, 1);
+  const std::size_t batch_size = blocks_per_batch * kBlockSize;
+  // One buffer serves the whole run, so memory stays the same whatever the
+  // archive's size: the block count, the discarded index region and the
+  // blocks all pass through it. Its padding lets the listing look past the
+  // last block of a batch.
+  std::vector<std::uint8_t> buffer(batch_size + kListingReadPadding);
   const auto read_exactly = [&](std::size_t size) {
     return archive.read({buffer.data(), size}) == size;
   };
@@ -37,19 +30,16 @@ WalkResult list_archive(ArchiveSource& archive, OutputBuffer& out) {
   if (!archive.seek(kIndexRegionPosition)) {
     return WalkResult::kIndexUnpositioned;
   }
-  // An empty index region counts as missing.
   std::size_t index_left = index_region_length(block_count);
-  if (index_left == 0) return WalkResult::kIndexShort;
+  if (index_left == 0) return WalkResult::kNoBlocks;
   while (index_left > 0) {
-    const std::size_t piece = std::min(index_left, kBatchSize);
+    const std::size_t piece = std::min(index_left, batch_size);
     if (!read_exactly(piece)) return WalkResult::kIndexShort;
     index_left -= piece;
   }
 
-  // Each block is listed before anything after it counts: when the archive
-  // ends inside a batch, its complete blocks are listed, then the walk stops.
   for (std::size_t blocks_left = block_count; blocks_left > 0;) {
-    const std::size_t wanted = std::min(blocks_left, kBlocksPerBatch);
+    const std::size_t wanted = std::min(blocks_left, blocks_per_batch);
     const std::size_t arrived =
         archive.read({buffer.data(), wanted * kBlockSize}) / kBlockSize;
     for (std::size_t i = 0; i < arrived; ++i) {

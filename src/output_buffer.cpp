@@ -1,16 +1,23 @@
 #include "output_buffer.h"
 
-#include <cerrno>
 #include <cstring>
+
+#include "system_io.h"
 
 namespace msbdump {
 
 bool FileSink::write(const char* data, std::size_t size) {
-  errno = 0;
-  if (std::fwrite(data, 1, size, stream_) == size) return true;
-  const int error = errno;
-  failure_reason_ = error != 0 ? std::strerror(error) : "write failed";
-  return false;
+  error_ = write_fully(fd_, data, size);
+  return error_ == 0;
+}
+
+bool FileSink::close() {
+  error_ = close_file(fd_);
+  return error_ == 0;
+}
+
+const char* FileSink::failure_reason() const {
+  return error_ != 0 ? error_text(error_) : "";
 }
 
 OutputBuffer::OutputBuffer(OutputSink& sink)

@@ -9,7 +9,6 @@
 #define MSBDUMP_OUTPUT_BUFFER_H_
 
 #include <cstddef>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,18 +30,21 @@ class OutputSink {
   virtual bool write(const char* data, std::size_t size) = 0;
 };
 
-// Writes to a C stream, which should be unbuffered: the OutputBuffer
-// already gathers the bytes.
+// Writes to a file descriptor (standard output), straight from the
+// OutputBuffer's memory.
 class FileSink final : public OutputSink {
  public:
-  explicit FileSink(std::FILE* stream) : stream_(stream) {}
+  explicit FileSink(int fd) : fd_(fd) {}
   bool write(const char* data, std::size_t size) override;
-  // The system's reason for the last failed write, or "" if there was none.
-  const std::string& failure_reason() const { return failure_reason_; }
+  // Closes the descriptor. False if that fails: some file systems (NFS, or
+  // a quota) report a failed write only then.
+  bool close();
+  // The system's reason for the failure, or "" if there was none.
+  const char* failure_reason() const;
 
  private:
-  std::FILE* stream_;
-  std::string failure_reason_;
+  int fd_;
+  int error_ = 0;
 };
 
 class StringSink final : public OutputSink {

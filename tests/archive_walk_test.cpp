@@ -65,7 +65,7 @@ TEST(ListArchive, StopsAtTheFirstShortRead) {
 
 TEST(ListArchive, NoBlocksIsAnEmptyIndexRegionAndFails) {
   const WalkOutcome outcome = walk(make_archive(0, {}));
-  EXPECT_EQ(outcome.result, WalkResult::kIndexShort);
+  EXPECT_EQ(outcome.result, WalkResult::kNoBlocks);
   EXPECT_EQ(outcome.listing, "");
 }
 
