@@ -1,7 +1,8 @@
 // Any bytes as an archive, walked in memory: the walk must stop exactly
 // where the archive runs short, list only complete blocks, and write one
 // line per entry of each (at most 84), each starting with two five-digit
-// numbers.
+// numbers. The header's first byte, which msbdump never interprets, picks a
+// batch of 1 to 4 blocks, so that small inputs cross batch boundaries.
 
 #include <cstddef>
 #include <cstdint>
@@ -43,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   static StringSink sink;
   static OutputBuffer out(sink);
   sink.text.clear();
-  const WalkResult result = list_archive(source, out);
+  const std::size_t blocks_per_batch = size > 0 ? data[0] % 4 + 1 : 1;
+  const WalkResult result = list_archive(source, out, blocks_per_batch);
   check(out.flush());
 
   // What the archive's size and fields say should happen.
@@ -56,7 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     const std::size_t index_length = index_region_length(block_count);
     const auto first_block =
         static_cast<std::size_t>(block_position(block_count, 0));
-    if (index_length == 0 || size < first_block) {
+    if (index_length == 0) {
+      expected_result = WalkResult::kNoBlocks;
+    } else if (size < first_block) {
       expected_result = WalkResult::kIndexShort;
     } else {
       std::size_t complete_blocks = (size - first_block) / kBlockSize;

@@ -22,17 +22,25 @@
 #include <cstdint>
 
 #include "output_buffer.h"
-#include "text_escape.h"
 
 namespace msbdump {
 
 // The listing loads whole machine words and may look this far past the end
-// of a block; those bytes never reach the output.
-inline constexpr std::size_t kListingReadPadding = kEscapeReadPadding;
+// of a block (one 32-byte chunk); those bytes never reach the output.
+inline constexpr std::size_t kListingReadPadding = 32;
 
 // Lists the 512-byte block at `block`, which must be followed by
-// kListingReadPadding readable bytes (the next block, or padding).
+// kListingReadPadding readable bytes (the next block, or padding). Uses the
+// widest text copier this processor runs.
 void list_block(const std::uint8_t* block, OutputBuffer& out);
+
+#ifdef MSBDUMP_HAVE_AVX2_VARIANT
+// list_block() with the AVX2 copier, whatever the processor: call it only
+// where cpu_has_avx2(). For the tests.
+void list_block_avx2(const std::uint8_t* block, OutputBuffer& out);
+#endif
+// list_block() with the baseline copier (SSE2 or 8-byte words).
+void list_block_baseline(const std::uint8_t* block, OutputBuffer& out);
 
 }  // namespace msbdump
 

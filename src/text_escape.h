@@ -4,9 +4,14 @@
 // The copier works a machine word ("chunk") at a time: it finds the line
 // feeds in a chunk with one comparison, stores the whole chunk, and only
 // steps back for the bytes around each line feed. The chunk types that
-// share the algorithm: AVX2 (32 bytes, chosen at run time on processors that
-// have it), SSE2 (16 bytes, every x86-64 processor has it) and a portable
-// 8-byte SWAR version for everything else. The tests run them all.
+// share the algorithm: AVX2 (32 bytes, block_listing_avx2.cpp, chosen at run
+// time on processors that have it), SSE2 (16 bytes, every x86-64 processor
+// has it) and a portable 8-byte SWAR version for everything else. The tests
+// run them all.
+//
+// Bounds, for every chunk type: the copier loads at most one chunk (32
+// bytes) past the end of a text, and stores at most one chunk past the end
+// of what it wrote; those bytes never reach the output.
 
 #ifndef MSBDUMP_TEXT_ESCAPE_H_
 #define MSBDUMP_TEXT_ESCAPE_H_
@@ -30,17 +35,28 @@
 #define MSBDUMP_ALWAYS_INLINE inline
 #endif
 
+// Code compiled once for each instruction set that msbdump picks from at
+// run time lives in a namespace of that set's own: msbdump::baseline here,
+// msbdump::avx2 in the one file that defines MSBDUMP_ISA as avx2 before
+// including this header. Otherwise the AVX2 file's copy of an inline
+// function could be the one the linker keeps for the whole program, and
+// crash a processor without AVX2.
+#ifndef MSBDUMP_ISA
+#define MSBDUMP_ISA baseline
+#endif
+
 namespace msbdump {
+inline namespace MSBDUMP_ISA {
 
 inline constexpr std::uint8_t kLineFeed = 0x0A;
 
-// Bytes past the end of the source text that escape_text() may load (they
+// Bytes past the end of the source text that the copier may load (they
 // never reach the output) ...
-inline constexpr std::size_t kEscapeReadPadding = 64;
+inline constexpr std::size_t kEscapeReadPadding = 32;
 // ... and bytes past the end of the escaped text that it may overwrite.
 inline constexpr std::size_t kEscapeWritePadding = 32;
 
-// Upper bound on the bytes escape_text() writes for `length` source bytes,
+// Upper bound on the bytes the copier writes for `length` source bytes,
 // padding included.
 constexpr std::size_t escaped_size_bound(std::size_t length) {
   return 2 * length + kEscapeWritePadding;
@@ -182,11 +198,14 @@ MSBDUMP_ALWAYS_INLINE char* escape_chunk(char* out, const std::uint8_t* text,
 // kEscapeReadPadding readable bytes; `out` must have room for
 // escaped_size_bound(length) bytes.
 template <class Chunk>
-char* escape_text_with(char* out, const std::uint8_t* text,
-                       std::size_t length) {
-  static_assert(2 * Chunk::kWidth <= kEscapeReadPadding);
+MSBDUMP_ALWAYS_INLINE char* escape_text_with(char* out,
+                                             const std::uint8_t* text,
+                                             std::size_t length) {
+  static_assert(Chunk::kWidth <= kEscapeReadPadding);
   static_assert(Chunk::kWidth <= kEscapeWritePadding);
   constexpr std::size_t kWidth = Chunk::kWidth;
+  // Most messages fit in one chunk: one load, one compare, one store.
+  if (length <= kWidth) return escape_chunk<Chunk>(out, text, length);
   std::size_t whole_chunks = length / kWidth;
   // Most text holds no line feed: two chunks at a time cost two loads, one
   // combined test and two stores.
@@ -218,22 +237,15 @@ using NativeChunk = Sse2Chunk;
 using NativeChunk = SwarChunk;
 #endif
 
-#ifdef MSBDUMP_HAVE_AVX2_VARIANT
-// escape_text_with() on 32-byte AVX2 chunks, built apart with AVX2 enabled:
-// call it only where cpu_has_avx2().
-char* escape_text_avx2(char* out, const std::uint8_t* text, std::size_t length);
-bool cpu_has_avx2();
-inline const bool kUseAvx2 = cpu_has_avx2();
-#endif
+}  // namespace MSBDUMP_ISA
 
-// escape_text_with() on the widest chunks this processor has.
-inline char* escape_text(char* out, const std::uint8_t* text,
-                         std::size_t length) {
 #ifdef MSBDUMP_HAVE_AVX2_VARIANT
-  if (kUseAvx2) return escape_text_avx2(out, text, length);
+// Whether this processor (and its operating system) runs the AVX2 code.
+bool cpu_has_avx2();
+// escape_text_with() on 32-byte AVX2 chunks: call it only where
+// cpu_has_avx2().
+char* escape_text_avx2(char* out, const std::uint8_t* text, std::size_t length);
 #endif
-  return escape_text_with<NativeChunk>(out, text, length);
-}
 
 }  // namespace msbdump
 

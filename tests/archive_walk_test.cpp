@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "listing_helpers.h"
 
 namespace msbdump::testing {
@@ -12,11 +14,12 @@ struct WalkOutcome {
   std::string listing;
 };
 
-WalkOutcome walk(const Bytes& archive) {
+WalkOutcome walk(const Bytes& archive,
+                 std::size_t blocks_per_batch = kDefaultBlocksPerBatch) {
   MemorySource source(archive);
   StringSink sink;
   OutputBuffer out(sink);
-  const WalkResult result = list_archive(source, out);
+  const WalkResult result = list_archive(source, out, blocks_per_batch);
   out.flush();
   return {result, sink.text};
 }
@@ -60,6 +63,98 @@ TEST(ListArchive, StopsAtTheFirstShortRead) {
     EXPECT_EQ(outcome.result, c.result) << c.size << " bytes";
     EXPECT_EQ(outcome.listing, numbered_listing(c.blocks_listed))
         << c.size << " bytes";
+  }
+}
+
+// Blocks whose one text runs to the block's last byte, cut at and around
+// batch boundaries: every complete block is listed, byte for byte, and the
+// cut is reported. The walk's buffer must have room past the last block of
+// a full batch for the copier to look at; without it, the sanitized build
+// sees the read past the buffer here.
+TEST(ListArchive, BatchBoundariesWithTextsToTheLastByte) {
+  constexpr std::size_t kFullText = 498;  // one message, to byte 512
+  constexpr std::size_t kBlocks = 300;
+  const Bytes whole = make_archive(numbered_blocks(kBlocks, kFullText));
+  const std::size_t first_block = block_position(kBlocks, 0);
+  for (std::size_t batch :
+       {kDefaultBlocksPerBatch, std::size_t{1}, std::size_t{3}}) {
+    for (std::size_t complete : {0u, 1u, 2u, 3u, 127u, 128u, 129u, 199u, 255u,
+                                 256u, 257u, 299u, 300u}) {
+      for (std::size_t extra : {0u, 1u, 511u}) {
+        if (complete == kBlocks && extra > 0) continue;
+        const WalkOutcome outcome = walk(
+            first_bytes(whole, first_block + complete * kBlockSize + extra),
+            batch);
+        const auto at = ::testing::Message()
+                        << "batch " << batch << ", cut after " << complete
+                        << " blocks and " << extra << " bytes";
+        EXPECT_EQ(outcome.result, complete == kBlocks ? WalkResult::kListed
+                                                      : WalkResult::kBlockShort)
+            << at;
+        ASSERT_EQ(outcome.listing,
+                  numbered_listing(complete, kNewline, kFullText))
+            << at;
+      }
+    }
+  }
+}
+
+// The index region is read through the walk's buffer, a batch at a time:
+// the largest one (65535 blocks, 128 KiB) takes two pieces at the default
+// batch size, and a small batch takes many for a small archive.
+TEST(ListArchive, IndexRegionInPieces) {
+  const struct {
+    std::uint16_t block_count;
+    std::size_t batch;
+  } cases[] = {{65535, kDefaultBlocksPerBatch},
+               {32769, kDefaultBlocksPerBatch},
+               {300, 1},
+               {1000, 2}};
+  for (const auto& c : cases) {
+    const Bytes index_only = make_archive(c.block_count, {});
+    const auto at = ::testing::Message()
+                    << c.block_count << " blocks, batch " << c.batch;
+    // Whole, the index region is read and the first block is missing ...
+    EXPECT_EQ(walk(index_only, c.batch).result, WalkResult::kBlockShort) << at;
+    // ... and one byte short, the region itself is.
+    EXPECT_EQ(
+        walk(first_bytes(index_only, index_only.size() - 1), c.batch).result,
+        WalkResult::kIndexShort)
+        << at;
+  }
+}
+
+// Reads stop at the last block's last byte: the walk asks for nothing after
+// it, whatever follows in the file.
+TEST(ListArchive, ReadsNothingAfterTheLastBlock) {
+  class RecordingSource final : public ArchiveSource {
+   public:
+    explicit RecordingSource(const Bytes& bytes) : inner_(bytes) {}
+    bool seek(std::uint64_t position) override {
+      position_ = position;
+      return inner_.seek(position);
+    }
+    std::size_t read(std::span<std::uint8_t> into) override {
+      furthest_asked = std::max(furthest_asked, position_ + into.size());
+      const std::size_t arrived = inner_.read(into);
+      position_ += arrived;
+      return arrived;
+    }
+    std::uint64_t furthest_asked = 0;
+
+   private:
+    MemorySource inner_;
+    std::uint64_t position_ = 0;
+  };
+  for (std::size_t count : {1u, 128u, 129u, 300u}) {
+    Bytes archive = make_archive(numbered_blocks(count));
+    const std::size_t end_of_blocks = archive.size();
+    archive.insert(archive.end(), 5000, 0xEE);
+    RecordingSource source(archive);
+    StringSink sink;
+    OutputBuffer out(sink);
+    EXPECT_EQ(list_archive(source, out), WalkResult::kListed);
+    EXPECT_EQ(source.furthest_asked, end_of_blocks) << count << " blocks";
   }
 }
 

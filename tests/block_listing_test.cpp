@@ -3,24 +3,50 @@
 #include <gtest/gtest.h>
 
 #include "listing_helpers.h"
+#include "text_escape.h"
 
 namespace msbdump::testing {
 namespace {
 
-TEST(ListBlock, WorkedExample) {
+// Every block lister the build has, whether or not this processor picks it.
+struct Lister {
+  const char* name;
+  BlockLister list;
+  bool runs_here;
+};
+
+const Lister kListers[] = {
+    {"baseline", &list_block_baseline, true},
+#ifdef MSBDUMP_HAVE_AVX2_VARIANT
+    {"avx2", &list_block_avx2, cpu_has_avx2()},
+#endif
+    {"chosen", &list_block, true},
+};
+
+class ListBlock : public ::testing::TestWithParam<Lister> {
+ protected:
+  void SetUp() override {
+    if (!GetParam().runs_here) GTEST_SKIP() << "this processor lacks it";
+  }
+  static std::string listing(const BlockBytes& block) {
+    return list_to_string(block, GetParam().list);
+  }
+};
+
+TEST_P(ListBlock, WorkedExample) {
   const auto block = make_block({{12, 3, "Hi\nyo"}});
-  EXPECT_EQ(list_to_string(block), line("00012, 00003, \"Hi\\nyo\""));
+  EXPECT_EQ(listing(block), line("00012, 00003, \"Hi\\nyo\""));
 }
 
-TEST(ListBlock, EntriesInRecordOrderWithEveryNumberInFiveDigits) {
+TEST_P(ListBlock, EntriesInRecordOrderWithEveryNumberInFiveDigits) {
   const auto block = make_block(
       {{0, 0, "a"}, {65535, 0, "b"}, {9, 10000, "c"}, {99, 12345, ""}});
-  EXPECT_EQ(list_to_string(block),
+  EXPECT_EQ(listing(block),
             line("00000, 00000, \"a\"") + line("65535, 00000, \"b\"") +
                 line("00009, 10000, \"c\"") + line("00099, 12345, \"\""));
 }
 
-TEST(ListBlock, TextBytesPassThroughExceptLineFeed) {
+TEST_P(ListBlock, TextBytesPassThroughExceptLineFeed) {
   const struct {
     std::string text;
     std::string shown;
@@ -37,16 +63,16 @@ TEST(ListBlock, TextBytesPassThroughExceptLineFeed) {
        std::string("H\0i\0\\n\0", 7)},  // UTF-16LE keeps its NULs
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(list_to_string(make_block({{1, 2, c.text}})),
+    EXPECT_EQ(listing(make_block({{1, 2, c.text}})),
               line("00001, 00002, \"" + c.shown + "\""))
         << c.shown;
   }
 }
 
-TEST(ListBlock, EmptyBlockWritesNothing) {
-  EXPECT_EQ(list_to_string(make_block({})), "");
+TEST_P(ListBlock, EmptyBlockWritesNothing) {
+  EXPECT_EQ(listing(make_block({})), "");
   // The end record of an empty block is never needed.
-  EXPECT_EQ(list_to_string(make_raw_block(0, {{1, 1, 0xFFFF}})), "");
+  EXPECT_EQ(listing(make_raw_block(0, {{1, 1, 0xFFFF}})), "");
 }
 
 // A block of raw records (the last one the end record) over `texts` placed
@@ -57,18 +83,20 @@ struct RecordCase {
   std::string expected;
 };
 
-void expect_listings(const std::vector<RecordCase>& cases,
+void expect_listings(BlockLister lister, const std::vector<RecordCase>& cases,
                      const std::string& texts, std::size_t texts_at) {
   for (const RecordCase& c : cases) {
     const auto count = static_cast<std::uint16_t>(c.records.size() - 1);
-    EXPECT_EQ(list_to_string(make_raw_block(count, c.records, texts, texts_at)),
+    EXPECT_EQ(list_to_string(make_raw_block(count, c.records, texts, texts_at),
+                             lister),
               c.expected)
         << c.name;
   }
 }
 
-TEST(ListBlock, RangesComeFromEachRecordAndItsSuccessor) {
+TEST_P(ListBlock, RangesComeFromEachRecordAndItsSuccessor) {
   expect_listings(
+      GetParam().list,
       {
           {"equal offsets give an empty text",
            {{1, 2, 100}, {0, 0, 100}},
@@ -86,16 +114,15 @@ TEST(ListBlock, RangesComeFromEachRecordAndItsSuccessor) {
       "abcdef", 100);
 }
 
-TEST(ListBlock, TextMayCoverTheRecordsAndRunToTheEnd) {
+TEST_P(ListBlock, TextMayCoverTheRecordsAndRunToTheEnd) {
   auto block = make_raw_block(1, {{7, 8, 0}, {0, 0, 512}});
   block[511] = 'Z';
-  const std::string listing = list_to_string(block);
   // Every byte of the block, 0x0A (none here) aside.
   std::string expected_text(block.begin(), block.end());
-  EXPECT_EQ(listing, line("00007, 00008, \"" + expected_text + "\""));
+  EXPECT_EQ(listing(block), line("00007, 00008, \"" + expected_text + "\""));
 }
 
-TEST(ListBlock, HostileCountsAndOffsetsStayInsideTheBlock) {
+TEST_P(ListBlock, HostileCountsAndOffsetsStayInsideTheBlock) {
   // 0xFFFF entries: only 84 records fit, and the last entry ends at the
   // offset of record 84, which is the block's last two bytes.
   std::vector<RawRecord> full(kMaxEntriesPerBlock + 1, {5, 6, 510});
@@ -105,23 +132,28 @@ TEST(ListBlock, HostileCountsAndOffsetsStayInsideTheBlock) {
     expected += line("00005, 00006, \"\"");
   }
   expected += line("00005, 00006, \"" + std::string("\x00\x02", 2) + "\"");
-  EXPECT_EQ(list_to_string(make_raw_block(0xFFFF, full)), expected);
-  EXPECT_EQ(list_to_string(make_raw_block(85, full)), expected);
+  EXPECT_EQ(listing(make_raw_block(0xFFFF, full)), expected);
+  EXPECT_EQ(listing(make_raw_block(85, full)), expected);
 
-  expect_listings(
-      {
-          {"an end offset past the block is cut at 512",
-           {{1, 1, 508}, {0, 0, 0xFFFF}},
-           line("00001, 00001, \"wxyz\"")},
-          {"a start offset past the block gives an empty text",
-           {{1, 1, 0xFFFF}, {0, 0, 0xFFFF}},
-           line("00001, 00001, \"\"")},
-          {"a start of 512 gives an empty text",
-           {{1, 1, 512}, {0, 0, 600}},
-           line("00001, 00001, \"\"")},
-      },
-      "wxyz", 508);
+  expect_listings(GetParam().list,
+                  {
+                      {"an end offset past the block is cut at 512",
+                       {{1, 1, 508}, {0, 0, 0xFFFF}},
+                       line("00001, 00001, \"wxyz\"")},
+                      {"a start offset past the block gives an empty text",
+                       {{1, 1, 0xFFFF}, {0, 0, 0xFFFF}},
+                       line("00001, 00001, \"\"")},
+                      {"a start of 512 gives an empty text",
+                       {{1, 1, 512}, {0, 0, 600}},
+                       line("00001, 00001, \"\"")},
+                  },
+                  "wxyz", 508);
 }
+
+INSTANTIATE_TEST_SUITE_P(Listers, ListBlock, ::testing::ValuesIn(kListers),
+                         [](const ::testing::TestParamInfo<Lister>& lister) {
+                           return lister.param.name;
+                         });
 
 }  // namespace
 }  // namespace msbdump::testing

@@ -16,14 +16,17 @@
 
 namespace msbdump::testing {
 
-inline std::string list_to_string(const BlockBytes& bytes) {
+using BlockLister = void (*)(const std::uint8_t*, OutputBuffer&);
+
+inline std::string list_to_string(const BlockBytes& bytes,
+                                  BlockLister lister = &list_block) {
   // The padding the listing may look into holds line feeds, so that a text
   // running past the block would show.
   std::vector<std::uint8_t> padded(kBlockSize + kListingReadPadding, '\n');
   std::copy(bytes.begin(), bytes.end(), padded.begin());
   StringSink sink;
   OutputBuffer out(sink);
-  list_block(padded.data(), out);
+  lister(padded.data(), out);
   out.flush();
   return sink.text;
 }
@@ -34,27 +37,78 @@ inline std::string line(const std::string& text,
   return text + std::string(newline);
 }
 
-// Blocks whose single message names its block, so that order shows ...
-inline std::vector<BlockBytes> numbered_blocks(std::size_t count) {
-  std::vector<BlockBytes> blocks;
+// The listing of `messages`, written the slow and obvious way.
+inline std::string reference_listing(const std::vector<Message>& messages,
+                                     std::string_view newline = kNewline) {
+  std::string listing;
+  for (const Message& message : messages) {
+    char numbers[32];
+    (void)std::snprintf(numbers, sizeof numbers, "%05u, %05u, \"",
+                        unsigned{message.first_number},
+                        unsigned{message.second_number});
+    listing += numbers;
+    for (char c : message.text) {
+      if (c == '\n') {
+        listing += "\\n";
+      } else {
+        listing += c;
+      }
+    }
+    listing += '"';
+    listing += newline;
+  }
+  return listing;
+}
+
+// Messages that name their place in order, so that a lost, repeated or
+// reordered one shows; `text_length` pads each text to that many bytes
+// (498 fills a one-message block to its last byte).
+inline std::vector<Message> numbered_messages(std::size_t count,
+                                              std::size_t text_length = 0) {
+  std::vector<Message> messages;
   for (std::size_t i = 0; i < count; ++i) {
-    blocks.push_back(make_block(
-        {{static_cast<std::uint16_t>(i), 7, "block " + std::to_string(i)}}));
+    std::string text = "block " + std::to_string(i);
+    if (text.size() < text_length) text.resize(text_length, '.');
+    messages.push_back({static_cast<std::uint16_t>(i), 7, text});
+  }
+  return messages;
+}
+
+// One block per numbered message ...
+inline std::vector<BlockBytes> numbered_blocks(std::size_t count,
+                                               std::size_t text_length = 0) {
+  std::vector<BlockBytes> blocks;
+  for (const Message& message : numbered_messages(count, text_length)) {
+    blocks.push_back(make_block({message}));
   }
   return blocks;
 }
 
 // ... and the listing of the first `count` of them.
 inline std::string numbered_listing(std::size_t count,
-                                    std::string_view newline = kNewline) {
-  std::string listing;
+                                    std::string_view newline = kNewline,
+                                    std::size_t text_length = 0) {
+  return reference_listing(numbered_messages(count, text_length), newline);
+}
+
+// `count` messages of 0 to 200 bytes, every byte value among them and a
+// line feed in about one byte of twelve, numbered in order.
+inline std::vector<Message> varied_messages(std::size_t count) {
+  std::vector<Message> messages;
+  std::uint32_t state = 12345;
+  const auto next = [&state] {
+    state = state * 1103515245u + 12345u;
+    return state >> 16;
+  };
   for (std::size_t i = 0; i < count; ++i) {
-    char numbers[32];
-    (void)std::snprintf(numbers, sizeof numbers, "%05zu, 00007", i);
-    listing +=
-        line(numbers + (", \"block " + std::to_string(i) + "\""), newline);
+    std::string text(next() % 201, '\0');
+    for (char& c : text) {
+      c = next() % 12 == 0 ? '\n' : static_cast<char>(next() % 256);
+    }
+    messages.push_back({static_cast<std::uint16_t>(i / 7),
+                        static_cast<std::uint16_t>(i % 65536), text});
   }
-  return listing;
+  return messages;
 }
 
 }  // namespace msbdump::testing

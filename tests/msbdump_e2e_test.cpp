@@ -10,20 +10,16 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "child_process.h"
 #include "listing_helpers.h"
 
 namespace msbdump::testing {
@@ -39,21 +35,7 @@ std::string env_or(const char* name, const char* fallback) {
 const bool kWindowsBuild = env_or("MSBDUMP_NEWLINE", "lf") == "crlf";
 const std::string kEol = kWindowsBuild ? "\r\n" : "\n";
 
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Where the child's standard output goes.
-struct Stdout {
-  enum Kind { kCapture, kDevFull, kClosed, kBrokenPipe } kind = kCapture;
-};
-
-struct Outcome {
-  int exit_status = -1;
-  std::string out;
-  std::string err;
-};
+using Outcome = ChildOutcome;
 
 class MsbdumpTest : public ::testing::Test {
  protected:
@@ -73,62 +55,14 @@ class MsbdumpTest : public ::testing::Test {
     return path;
   }
 
-  Outcome run(const std::vector<std::string>& args, Stdout where = {}) {
-    std::vector<std::string> argv;
-    const std::string runner = env_or("MSBDUMP_RUNNER", "");
-    if (!runner.empty()) argv.push_back(runner);
+  Outcome run(const std::vector<std::string>& args,
+              StdoutKind where = StdoutKind::kCapture) {
+    std::vector<std::string> argv = split_words(env_or("MSBDUMP_RUNNER", ""));
     argv.push_back(env_or("MSBDUMP_EXE", "msbdump"));
     argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> c_argv;
-    for (std::string& arg : argv) c_argv.push_back(arg.data());
-    c_argv.push_back(nullptr);
-
-    const std::string out_path = (dir_ / "stdout").string();
-    const std::string err_path = (dir_ / "stderr").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    int pipe_fds[2] = {-1, -1};
-    switch (where.kind) {
-      case Stdout::kCapture:
-        posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        break;
-      case Stdout::kDevFull:
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
-        break;
-      case Stdout::kClosed:
-        posix_spawn_file_actions_addclose(&actions, 1);
-        break;
-      case Stdout::kBrokenPipe:
-        // A reader that went away, with SIGPIPE ignored (inherited).
-        EXPECT_EQ(pipe(pipe_fds), 0);
-        close(pipe_fds[0]);
-        posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 1);
-        posix_spawn_file_actions_addclose(&actions, pipe_fds[1]);
-        (void)signal(SIGPIPE, SIG_IGN);
-        break;
-    }
-    posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, c_argv[0], &actions, nullptr,
-                                     c_argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (pipe_fds[1] >= 0) close(pipe_fds[1]);
-    Outcome result;
-    if (spawned != 0) {
-      ADD_FAILURE() << "cannot start " << argv[0];
-      return result;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (where.kind == Stdout::kBrokenPipe) (void)signal(SIGPIPE, SIG_DFL);
-    EXPECT_TRUE(WIFEXITED(status)) << "msbdump died, status " << status;
-    result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    if (where.kind == Stdout::kCapture) result.out = read_file(out_path);
-    result.err = read_file(err_path);
-    return result;
+    const Outcome outcome = run_child(argv, where, dir_);
+    EXPECT_TRUE(outcome.exited) << "msbdump did not exit normally";
+    return outcome;
   }
 
   fs::path dir_;
@@ -212,7 +146,34 @@ TEST_F(MsbdumpTest, FurtherArgumentsAreIgnoredAndThereAreNoOptions) {
   EXPECT_EQ(help.exit_status, 1);
 }
 
-TEST_F(MsbdumpTest, BytesAfterTheLastBlockAreNotRead) {
+// Many output buffers' worth, through the real standard output: every
+// write must arrive whole.
+TEST_F(MsbdumpTest, ALargeListingArrivesByteForByte) {
+  const std::vector<Message> messages = varied_messages(40000);
+  const fs::path path = archive("large.msb", make_archive(messages));
+  const std::string expected = reference_listing(messages, kEol);
+  ASSERT_GT(expected.size(), 4'000'000u);
+  const Outcome result = run({path.string()});
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_TRUE(result.out == expected)
+      << result.out.size() << " bytes, " << expected.size() << " expected";
+}
+
+// A parent may leave the pipe non-blocking; a slow reader then makes writes
+// fail with EAGAIN, and msbdump must wait for it rather than give up.
+TEST_F(MsbdumpTest, ANonBlockingPipeWithASlowReaderGetsEveryByte) {
+  if (kWindowsBuild) GTEST_SKIP() << "a POSIX setup";
+  const std::vector<Message> messages = varied_messages(40000);
+  const fs::path path = archive("large.msb", make_archive(messages));
+  const std::string expected = reference_listing(messages, kEol);
+  const Outcome result = run({path.string()}, StdoutKind::kSlowNonBlockingPipe);
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(result.err, "");
+  EXPECT_TRUE(result.out == expected)
+      << result.out.size() << " bytes, " << expected.size() << " expected";
+}
+
+TEST_F(MsbdumpTest, BytesAfterTheLastBlockAreIgnored) {
   Bytes bytes = make_archive(numbered_blocks(2));
   bytes.insert(bytes.end(), 300, '\n');
   const Outcome result = run({archive("tail.msb", bytes).string()});
@@ -257,18 +218,19 @@ TEST_F(MsbdumpTest, ReportsAListingThatCannotBeWritten) {
       "big.msb",
       make_archive(std::vector<BlockBytes>(
           300, make_block(std::vector<Message>(40, Message{1, 2, "abcd"})))));
-  const Stdout::Kind kinds[] = {Stdout::kDevFull, Stdout::kClosed,
-                                Stdout::kBrokenPipe};
-  for (Stdout::Kind kind : kinds) {
-    if (kWindowsBuild && kind != Stdout::kDevFull)
+  const StdoutKind kinds[] = {StdoutKind::kDevFull, StdoutKind::kClosed,
+                              StdoutKind::kBrokenPipe};
+  for (StdoutKind kind : kinds) {
+    if (kWindowsBuild && kind != StdoutKind::kDevFull)
       continue;  // POSIX-only setups
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{path.string()},
           std::vector<std::string>{}}) {
-      const Outcome result = run(args, {kind});
-      EXPECT_EQ(result.exit_status, 3) << "kind " << kind;
+      const Outcome result = run(args, kind);
+      const int kind_number = static_cast<int>(kind);
+      EXPECT_EQ(result.exit_status, 3) << "kind " << kind_number;
       EXPECT_EQ(result.err.rfind("msbdump: cannot write the listing", 0), 0u)
-          << "kind " << kind << ": " << result.err;
+          << "kind " << kind_number << ": " << result.err;
       EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1)
           << result.err;
     }

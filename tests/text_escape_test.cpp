@@ -12,7 +12,7 @@ namespace {
 
 using EscapeFunction = char* (*)(char*, const std::uint8_t*, std::size_t);
 
-// Every copier the build has, whether or not escape_text() picks it here.
+// Every copier the build has, whether or not this processor picks it.
 // (cppcheck does not see the uses through GetParam().)
 struct Variant {
   const char* name;
@@ -30,7 +30,6 @@ const Variant kVariants[] = {
 #ifdef MSBDUMP_HAVE_AVX2_VARIANT
     {"avx2", &escape_text_avx2, cpu_has_avx2()},
 #endif
-    {"chosen", &escape_text, true},
 };
 
 void PrintTo(const Variant& variant, std::ostream* out) {
@@ -94,6 +93,25 @@ TEST_P(EscapeTextTest, OnlyLineFeedsChange) {
   for (const std::string& text : cases) {
     EXPECT_EQ(escape(text), reference_escape(text))
         << "text of " << text.size() << " bytes";
+  }
+}
+
+// Every length up to two AVX2 chunks, with no line feed and with one at
+// each position: the one-chunk path, the pair loop, the single chunk and
+// the rest all start and end here.
+TEST_P(EscapeTextTest, EveryLengthWithALineFeedAtEveryPosition) {
+  for (std::size_t length = 0; length <= 64; ++length) {
+    std::string text(length, 'a');
+    for (std::size_t i = 0; i < length; ++i)
+      text[i] = static_cast<char>('!' + i);
+    ASSERT_EQ(escape(text), reference_escape(text)) << length << " bytes";
+    for (std::size_t at = 0; at < length; ++at) {
+      std::string with_line_feed = text;
+      with_line_feed[at] = '\n';
+      ASSERT_EQ(escape(with_line_feed, at % 7),
+                reference_escape(with_line_feed))
+          << length << " bytes, line feed at " << at;
+    }
   }
 }
 

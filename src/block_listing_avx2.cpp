@@ -1,18 +1,44 @@
-// The AVX2 text copier. This file alone is compiled with AVX2 enabled, and
-// its code runs only on processors that have it (see escape_text()).
+// The block listing with the AVX2 text copier. Only the code of this file
+// is compiled for AVX2, and it runs only on processors that have it (see
+// list_block()).
 //
-// It is the portable algorithm on 32-byte chunks, with one addition: a chunk
-// crowded with line feeds is expanded 16 bytes per step with a byte shuffle
-// instead of being patched at each line feed. A table, indexed by which of 8
-// bytes are line feeds, spreads the bytes apart to make room for the
+// AVX2 is switched on below, after every header whose code is shared with
+// the rest of the program: those inline functions stay plain, and the
+// listing's own code is compiled into msbdump::avx2 (see text_escape.h), so
+// no AVX2 instruction can leak into code that runs everywhere. CI runs the
+// tests on an x86-64 without AVX to prove it.
+//
+// The copier is the portable algorithm on 32-byte chunks, with one addition: a
+// chunk crowded with line feeds is expanded 16 bytes per step with a byte
+// shuffle instead of being patched at each line feed. A table, indexed by which
+// of 8 bytes are line feeds, spreads the bytes apart to make room for the
 // escapes, and a second table puts '\' 'n' into the gaps, at a cost that
 // does not depend on how many line feeds there are.
 
 #include <immintrin.h>
 
+#include <algorithm>
 #include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
 
-#include "text_escape.h"
+#include "archive_format.h"
+#include "block_listing.h"
+#include "output_buffer.h"
+
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2,popcnt"))), \
+                             apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2,popcnt")
+#endif
+
+#define MSBDUMP_ISA avx2
+#include "block_listing_lines.h"
 
 namespace msbdump {
 namespace {
@@ -116,9 +142,19 @@ struct Avx2Chunk : LaneBitMask {
 
 }  // namespace
 
+void list_block_avx2(const std::uint8_t* block, OutputBuffer& out) {
+  list_block_with<Avx2Chunk>(block, out);
+}
+
 char* escape_text_avx2(char* out, const std::uint8_t* text,
                        std::size_t length) {
   return escape_text_with<Avx2Chunk>(out, text, length);
 }
 
 }  // namespace msbdump
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif

@@ -1,0 +1,117 @@
+#include "child_process.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+namespace msbdump::testing {
+
+std::string read_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> split_words(const std::string& text) {
+  std::istringstream words(text);
+  return {std::istream_iterator<std::string>(words),
+          std::istream_iterator<std::string>()};
+}
+
+namespace {
+
+// Reads everything from `fd` a little at a time, pausing after each read
+// long enough for the writer to fill the pipe and meet EAGAIN.
+std::string read_slowly(int fd) {
+  std::string text;
+  char piece[4096];
+  for (;;) {
+    const ssize_t got = read(fd, piece, sizeof piece);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    text.append(piece, static_cast<std::size_t>(got));
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+  }
+  return text;
+}
+
+}  // namespace
+
+ChildOutcome run_child(const std::vector<std::string>& argv, StdoutKind kind,
+                       const std::filesystem::path& scratch) {
+  std::vector<std::string> args = argv;
+  std::vector<char*> c_argv;
+  for (std::string& arg : args) c_argv.push_back(arg.data());
+  c_argv.push_back(nullptr);
+
+  const std::string out_path = (scratch / "stdout").string();
+  const std::string err_path = (scratch / "stderr").string();
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  int pipe_fds[2] = {-1, -1};
+  const bool piped = kind == StdoutKind::kBrokenPipe ||
+                     kind == StdoutKind::kSlowNonBlockingPipe;
+  if (piped && pipe(pipe_fds) != 0) return {};
+  switch (kind) {
+    case StdoutKind::kCapture:
+      posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(),
+                                       O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      break;
+    case StdoutKind::kDevFull:
+      posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
+      break;
+    case StdoutKind::kClosed:
+      posix_spawn_file_actions_addclose(&actions, 1);
+      break;
+    case StdoutKind::kBrokenPipe:
+      close(pipe_fds[0]);
+      pipe_fds[0] = -1;
+      (void)signal(SIGPIPE, SIG_IGN);  // inherited by the child
+      break;
+    case StdoutKind::kSlowNonBlockingPipe:
+      // O_NONBLOCK belongs to the open pipe, which the child shares.
+      (void)fcntl(pipe_fds[1], F_SETFL,
+                  fcntl(pipe_fds[1], F_GETFL) | O_NONBLOCK);
+      posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
+      break;
+  }
+  if (piped) {
+    posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, pipe_fds[1]);
+  }
+  posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = 0;
+  const int spawned =
+      posix_spawnp(&pid, c_argv[0], &actions, nullptr, c_argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (pipe_fds[1] >= 0) close(pipe_fds[1]);
+
+  ChildOutcome outcome;
+  if (spawned == 0 && kind == StdoutKind::kSlowNonBlockingPipe) {
+    outcome.out = read_slowly(pipe_fds[0]);
+  }
+  if (pipe_fds[0] >= 0) close(pipe_fds[0]);
+  int status = 0;
+  if (spawned == 0) waitpid(pid, &status, 0);
+  if (kind == StdoutKind::kBrokenPipe) (void)signal(SIGPIPE, SIG_DFL);
+  if (spawned != 0) return outcome;
+
+  outcome.exited = WIFEXITED(status);
+  outcome.exit_status = outcome.exited ? WEXITSTATUS(status) : -1;
+  if (kind == StdoutKind::kCapture) outcome.out = read_file(out_path);
+  outcome.err = read_file(err_path);
+  return outcome;
+}
+
+}  // namespace msbdump::testing

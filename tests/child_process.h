@@ -1,0 +1,44 @@
+// Runs a program as a child process (POSIX) with its standard output sent
+// where a test wants it, and collects what it wrote and how it ended.
+
+#ifndef MSBDUMP_TESTS_CHILD_PROCESS_H_
+#define MSBDUMP_TESTS_CHILD_PROCESS_H_
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace msbdump::testing {
+
+// Where the child's standard output goes.
+enum class StdoutKind {
+  kCapture,     // a file, read back afterwards
+  kDevFull,     // /dev/full: every write fails with ENOSPC
+  kClosed,      // no descriptor 1 at all
+  kBrokenPipe,  // a pipe whose reader has gone, with SIGPIPE ignored
+  // A pipe left non-blocking (as a parent may leave it) with a reader that
+  // takes a little at a time and pauses in between; captured.
+  kSlowNonBlockingPipe,
+};
+
+struct ChildOutcome {
+  bool exited = false;  // false: killed by a signal, or never started
+  int exit_status = -1;
+  std::string out;  // for kCapture and kSlowNonBlockingPipe
+  std::string err;
+};
+
+// Runs `argv` (argv[0] looked up in PATH), with standard input /dev/null.
+// `scratch` is a directory for the captured output.
+ChildOutcome run_child(const std::vector<std::string>& argv, StdoutKind kind,
+                       const std::filesystem::path& scratch);
+
+std::string read_file(const std::filesystem::path& path);
+
+// The words of `text`, split at spaces ("qemu-aarch64 -L /usr/..." gives
+// three).
+std::vector<std::string> split_words(const std::string& text);
+
+}  // namespace msbdump::testing
+
+#endif  // MSBDUMP_TESTS_CHILD_PROCESS_H_
