@@ -85,17 +85,17 @@ std::vector<BlockBytes> escapes(std::size_t count) {
 
 std::vector<BlockBytes> amplified(std::size_t count) {
   // Entry k runs from offset(k) to offset(k + 1): 0, 512, 0, 512, ... makes
-  // every even entry the whole block and every odd one empty.
+  // every even entry the whole block and every odd one empty. 84 records
+  // and the end record fill the block, so the 42 whole-block texts are the
+  // records' own bytes.
   std::vector<RawRecord> records;
   for (std::size_t k = 0; k <= kMaxEntriesPerBlock; ++k) {
     records.push_back(
         {static_cast<std::uint16_t>(k), 2,
          static_cast<std::uint16_t>(k % 2 == 0 ? 0 : kBlockSize)});
   }
-  std::string filler;
-  for (std::size_t i = 0; i < 6; ++i) filler += "Lorem ipsum dolor sit amet.\n";
-  const BlockBytes block = testing::make_raw_block(
-      kMaxEntriesPerBlock, records, filler, kBlockSize - filler.size());
+  const BlockBytes block =
+      testing::make_raw_block(kMaxEntriesPerBlock, records);
   return std::vector<BlockBytes>(count, block);
 }
 

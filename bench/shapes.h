@@ -6,7 +6,8 @@
 //   dense      84 entries per block, every text empty: the most lines per byte
 //   escapes    one 490-byte text per block, a third of it line feeds
 //   amplified  84 entries per block alternating between the whole block and
-//              nothing: the most output per byte read
+//              nothing (42 texts of 512 bytes, the records' own bytes): the
+//              most output per byte read
 
 #ifndef MSBDUMP_BENCH_SHAPES_H_
 #define MSBDUMP_BENCH_SHAPES_H_

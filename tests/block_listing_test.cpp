@@ -60,7 +60,8 @@ TEST_P(ListBlock, TextBytesPassThroughExceptLineFeed) {
       {"\x82\xB1\x82\xF1\x82\xC9\x82\xBF\x82\xCD",
        "\x82\xB1\x82\xF1\x82\xC9\x82\xBF\x82\xCD"},
       {std::string("H\0i\0\n\0", 6),
-       std::string("H\0i\0\\n\0", 7)},  // UTF-16LE keeps its NULs
+       std::string("H\0i\0\\n\0", 7)},  // UTF-16LE: NULs pass, 0x0A does not
+      {"\x0A\x4E", "\\n\x4E"},          // even inside a code unit (U+4E0A)
   };
   for (const auto& c : cases) {
     EXPECT_EQ(listing(make_block({{1, 2, c.text}})),

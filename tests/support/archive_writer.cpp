@@ -26,9 +26,13 @@ BlockBytes make_raw_block(std::uint16_t entry_count,
                           const std::vector<RawRecord>& records,
                           const std::string& texts, std::size_t texts_at) {
   BlockBytes block{};
-  if (texts_at + texts.size() > kBlockSize ||
-      kFirstRecordPosition + kRecordSize * records.size() > kBlockSize) {
+  const std::size_t records_end =
+      kFirstRecordPosition + kRecordSize * records.size();
+  if (texts_at + texts.size() > kBlockSize || records_end > kBlockSize) {
     throw std::length_error("raw block contents exceed 512 bytes");
+  }
+  if (!texts.empty() && texts_at < records_end) {
+    throw std::invalid_argument("raw block texts overlap its records");
   }
   put_u16le(block.data() + kEntryCountPosition, entry_count);
   for (std::size_t k = 0; k < records.size(); ++k) {

@@ -43,7 +43,8 @@ BlockBytes make_block(const std::vector<Message>& messages);
 
 // A block with `entry_count` in its first two bytes, then `records`
 // (ending with the end record, if any), then `texts` copied from position
-// `texts_at` (the rest is zero).
+// `texts_at` (the rest is zero). Throws std::length_error if they pass the
+// block's end, std::invalid_argument if the texts overlap the records.
 BlockBytes make_raw_block(std::uint16_t entry_count,
                           const std::vector<RawRecord>& records,
                           const std::string& texts = {},
