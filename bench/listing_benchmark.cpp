@@ -42,6 +42,7 @@ void list_shape(benchmark::State& state, const std::string& shape) {
 
 }  // namespace
 
+BENCHMARK_CAPTURE(list_shape, short, std::string("short"));
 BENCHMARK_CAPTURE(list_shape, realistic, std::string("realistic"));
 BENCHMARK_CAPTURE(list_shape, dense, std::string("dense"));
 BENCHMARK_CAPTURE(list_shape, escapes, std::string("escapes"));

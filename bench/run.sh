@@ -34,7 +34,7 @@ echo "one-block archive: peak memory $one_block_kib KiB"
 echo
 echo "| shape | listing | instructions/byte | msbdump | cat | ratio | peak memory |"
 echo "|---|---|---|---|---|---|---|"
-for shape in realistic dense escapes amplified; do
+for shape in short realistic dense escapes amplified; do
   archive="$work/$shape.msb"
   "$msbdump" "$archive" >"$work/listing"
   size=$(stat -c %s "$work/listing")

@@ -1,6 +1,9 @@
 // The archive shapes the benchmarks measure, built by the project's own
 // archive writer (deterministic: the same bytes on every run).
 //
+//   short      short user-interface messages, mostly multi-byte UTF-8, a
+//              few with line breaks (1 to 200 bytes, about 38 on average,
+//              about 11 per block)
 //   realistic  texts of 10 to 200 bytes in several encodings, a few line
 //              breaks, packed as full as the layout allows
 //   dense      84 entries per block, every text empty: the most lines per byte

@@ -3,9 +3,18 @@
 #include "block_listing_lines.h"
 
 namespace msbdump {
+namespace {
+
+struct BaselineCopier {
+  static char* copy(char* out, const std::uint8_t* text, std::size_t length) {
+    return escape_text_with<NativeChunk>(out, text, length);
+  }
+};
+
+}  // namespace
 
 void list_block_baseline(const std::uint8_t* block, OutputBuffer& out) {
-  list_block_with<NativeChunk>(block, out);
+  list_block_with<BaselineCopier>(block, out);
 }
 
 #ifdef MSBDUMP_HAVE_AVX2_VARIANT

@@ -30,11 +30,11 @@
 #include "output_buffer.h"
 
 #if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2,popcnt"))), \
+#pragma clang attribute push(__attribute__((target("avx2,bmi2,popcnt"))), \
                              apply_to = function)
 #else
 #pragma GCC push_options
-#pragma GCC target("avx2,popcnt")
+#pragma GCC target("avx2,bmi2,popcnt")
 #endif
 
 #define MSBDUMP_ISA avx2
@@ -140,15 +140,74 @@ struct Avx2Chunk : LaneBitMask {
   }
 };
 
+// The first `count` (at most 64) bits of `bits`.
+inline std::uint64_t first_bits(std::uint64_t bits, std::size_t count) {
+#ifdef __x86_64__
+  return _bzhi_u64(bits, static_cast<unsigned>(count));
+#else
+  return count < 64 ? bits & ((std::uint64_t{1} << count) - 1) : bits;
+#endif
+}
+
+// Copies the `length` (1 to 64) bytes at `text`, which hold a line feed, a
+// chunk at a time; out of the listing's loop, so that the loop keeps its
+// values in registers.
+[[gnu::noinline]] char* escape_window(char* out, const std::uint8_t* text,
+                                      std::size_t length) {
+  constexpr std::size_t kWidth = Avx2Chunk::kWidth;
+  out = escape_chunk<Avx2Chunk>(out, text, std::min(length, kWidth));
+  if (length > kWidth) {
+    out = escape_chunk<Avx2Chunk>(out, text + kWidth, length - kWidth);
+  }
+  return out;
+}
+
+// A text longer than two chunks, by the general loop, out of the
+// listing's loop.
+[[gnu::noinline]] char* copy_long_text(char* out, const std::uint8_t* text,
+                                       std::size_t length) {
+  return escape_text_with<Avx2Chunk>(out, text, length);
+}
+
+// Most messages are short and have no line feed: a text of up to one chunk
+// is loaded, compared, masked to its length and stored with no loop at all,
+// and one of up to two chunks likewise. A line feed sends them to the chunk
+// copier, and longer texts to the general loop, both out of line.
+struct Avx2Copier {
+  MSBDUMP_ALWAYS_INLINE static char* copy(char* out, const std::uint8_t* text,
+                                          std::size_t length) {
+    constexpr std::size_t kWidth = Avx2Chunk::kWidth;
+    const __m256i first = Avx2Chunk::load(text);
+    if (length <= kWidth) {
+      const std::uint32_t line_feeds = _bzhi_u32(Avx2Chunk::line_feeds(first),
+                                                 static_cast<unsigned>(length));
+      Avx2Chunk::store(out, first);
+      if (line_feeds == 0) return out + length;
+    } else if (length <= 2 * kWidth) {
+      const __m256i second = Avx2Chunk::load(text + kWidth);
+      const std::uint64_t line_feeds =
+          first_bits(Avx2Chunk::line_feeds(first) |
+                         std::uint64_t{Avx2Chunk::line_feeds(second)} << kWidth,
+                     length);
+      Avx2Chunk::store(out, first);
+      Avx2Chunk::store(out + kWidth, second);
+      if (line_feeds == 0) return out + length;
+    } else {
+      return copy_long_text(out, text, length);
+    }
+    return escape_window(out, text, length);
+  }
+};
+
 }  // namespace
 
 void list_block_avx2(const std::uint8_t* block, OutputBuffer& out) {
-  list_block_with<Avx2Chunk>(block, out);
+  list_block_with<Avx2Copier>(block, out);
 }
 
 char* escape_text_avx2(char* out, const std::uint8_t* text,
                        std::size_t length) {
-  return escape_text_with<Avx2Chunk>(out, text, length);
+  return length == 0 ? out : Avx2Copier::copy(out, text, length);
 }
 
 }  // namespace msbdump

@@ -20,27 +20,33 @@ inline namespace MSBDUMP_ISA {
 
 static_assert(kEscapeReadPadding <= kListingReadPadding);
 
+// The start of every line, stored whole (with the byte after it, the
+// string's NUL, which the text or the line's end overwrites) before the
+// digits go over its zeros.
 inline constexpr std::string_view kLineStart = "00000, 00000, \"";
+inline constexpr std::size_t kLineStartStore = kLineStart.size() + 1;
 inline constexpr std::size_t kFirstNumberAt = 0;
 inline constexpr std::size_t kSecondNumberAt = 7;
-// The closing quote and the line ending, stored as one piece.
-inline constexpr std::array<char, 1 + kNewline.size()> kLineEnd = [] {
-  std::array<char, 1 + kNewline.size()> end{'"'};
+// The closing quote and the line ending, stored as one four-byte piece.
+inline constexpr std::size_t kLineEndSize = 1 + kNewline.size();
+inline constexpr std::array<char, 4> kLineEnd = [] {
+  std::array<char, 4> end{'"'};
   std::copy(kNewline.begin(), kNewline.end(), end.begin() + 1);
   return end;
 }();
 // The most one block can produce: every entry the whole block, every byte
-// a line feed.
+// a line feed. The per-line slack of escaped_size_bound() covers the bytes
+// stored past a line's start and end.
 inline constexpr std::size_t kMaxBlockListing =
     kMaxEntriesPerBlock *
-    (kLineStart.size() + kLineEnd.size() + escaped_size_bound(kBlockSize));
+    (kLineStart.size() + kLineEndSize + escaped_size_bound(kBlockSize));
 static_assert(kMaxBlockListing <= OutputBuffer::kCapacity);
 
 using FourDigits = std::array<char, 4>;
 
 // "0000" to "9999": a number below 65536 is its leading digit and one of
 // these. (A table of all five digits would save a few instructions per
-// line, but its 320 KiB cost more to bring into memory than they save.)
+// number, but at 320 KiB it would be most of the program.)
 inline constexpr std::array<FourDigits, 10000> kFourDigits = [] {
   std::array<FourDigits, 10000> table{};
   for (std::size_t n = 0; n < table.size(); ++n) {
@@ -52,35 +58,59 @@ inline constexpr std::array<FourDigits, 10000> kFourDigits = [] {
   return table;
 }();
 
-MSBDUMP_ALWAYS_INLINE void write_five_digits(char* out, std::uint16_t number) {
-  out[0] = static_cast<char>('0' + number / 10000);
-  std::memcpy(out + 1, kFourDigits[number % 10000].data(), 4);
+// number / 10000 for every 16-bit number, as one multiply and one shift
+// (what the compiler makes of the division takes four instructions).
+constexpr std::uint32_t ten_thousands(std::uint32_t number) {
+  return static_cast<std::uint32_t>((std::uint64_t{number} * 107375) >> 30);
+}
+static_assert([] {
+  for (std::uint32_t n = 0; n <= 0xFFFF; ++n) {
+    if (ten_thousands(n) != n / 10000) return false;
+  }
+  return true;
+}());
+
+MSBDUMP_ALWAYS_INLINE void write_five_digits(char* out, std::uint32_t number) {
+  const std::uint32_t leading = ten_thousands(number);
+  out[0] = static_cast<char>('0' + leading);
+  std::memcpy(out + 1, kFourDigits[number - leading * 10000].data(), 4);
 }
 
-template <class Chunk>
+// Lists one block with `Copier::copy(out, text, length)`, which has
+// escape_text_with()'s contract, for the texts.
+//
+// The loop is the cost of every line, so it does as little as it can: each
+// record's fields are loaded once (a text ends where the next record's
+// begins, and that offset serves both), the line's frame goes out in two
+// whole stores with the digits over it, and room for the whole block is
+// reserved once.
+template <class Copier>
 void list_block_with(const std::uint8_t* block, OutputBuffer& out) {
   const std::size_t entries =
       std::min<std::size_t>(entry_count(block), kMaxEntriesPerBlock);
-  // Room for the whole block at once, so that no line checks for it.
   char* line = out.reserve(kMaxBlockListing);
-  // Each text ends where the next record's begins: that offset is read once
-  // and serves both.
-  std::size_t text_begin = text_offset(block, 0);
-  for (std::size_t k = 0; k < entries; ++k) {
-    const Record entry = read_record(block, k);
-    const std::size_t next_begin = text_offset(block, k + 1);
-    const std::size_t text_end = std::min(next_begin, kBlockSize);
+  const std::uint8_t* record = block + kFirstRecordPosition;
+  const std::uint8_t* const records_end = record + entries * kRecordSize;
+  std::size_t text_begin = read_u16le(record + kRecordTextOffset);
+  for (; record != records_end; record += kRecordSize) {
+    const std::size_t next_begin =
+        read_u16le(record + kRecordSize + kRecordTextOffset);
 
-    std::memcpy(line, kLineStart.data(), kLineStart.size());
-    write_five_digits(line + kFirstNumberAt, entry.first_number);
-    write_five_digits(line + kSecondNumberAt, entry.second_number);
+    std::memcpy(line, kLineStart.data(), kLineStartStore);
+    write_five_digits(line + kFirstNumberAt,
+                      read_u16le(record + kRecordFirstNumber));
+    write_five_digits(line + kSecondNumberAt,
+                      read_u16le(record + kRecordSecondNumber));
     char* end = line + kLineStart.size();
-    if (text_begin < text_end) {
-      end = escape_text_with<Chunk>(end, block + text_begin,
-                                    text_end - text_begin);
+    // Most texts in a dense block are empty: that costs one comparison.
+    if (text_begin < next_begin) {
+      const std::size_t text_end = std::min(next_begin, kBlockSize);
+      if (text_begin < text_end) {
+        end = Copier::copy(end, block + text_begin, text_end - text_begin);
+      }
     }
     std::memcpy(end, kLineEnd.data(), kLineEnd.size());
-    line = end + kLineEnd.size();
+    line = end + kLineEndSize;
     text_begin = next_begin;
   }
   out.commit(line);

@@ -240,7 +240,8 @@ using NativeChunk = SwarChunk;
 }  // namespace MSBDUMP_ISA
 
 #ifdef MSBDUMP_HAVE_AVX2_VARIANT
-// Whether this processor (and its operating system) runs the AVX2 code.
+// Whether this processor (and its operating system) runs the AVX2 code,
+// which also uses BMI2 and POPCNT.
 bool cpu_has_avx2();
 // escape_text_with() on 32-byte AVX2 chunks: call it only where
 // cpu_has_avx2().

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "listing_helpers.h"
 #include "text_escape.h"
 
@@ -22,6 +24,8 @@ const Lister kListers[] = {
 #endif
     {"chosen", &list_block, true},
 };
+
+void PrintTo(const Lister& lister, std::ostream* out) { *out << lister.name; }
 
 class ListBlock : public ::testing::TestWithParam<Lister> {
  protected:
