@@ -1,7 +1,7 @@
 #include "archive_walk.h"
 
 #include <algorithm>
-#include <vector>
+#include <array>
 
 #include "archive_format.h"
 #include "block_listing.h"
@@ -10,13 +10,17 @@ namespace msbdump {
 
 WalkResult list_archive(ArchiveSource& archive, OutputBuffer& out,
                         std::size_t blocks_per_batch) {
-  blocks_per_batch = std::max<std::size_t>(blocks_per_batch, 1);
+  blocks_per_batch =
+      std::clamp<std::size_t>(blocks_per_batch, 1, kDefaultBlocksPerBatch);
   const std::size_t batch_size = blocks_per_batch * kBlockSize;
   // One buffer serves the whole run, so memory stays the same whatever the
   // archive's size: the block count, the discarded index region and the
   // blocks all pass through it. Its padding lets the listing look past the
-  // last block of a batch.
-  std::vector<std::uint8_t> buffer(batch_size + kListingReadPadding);
+  // last block of a batch; it is zeroed, so that nothing it holds is
+  // undefined.
+  std::array<std::uint8_t,
+             kDefaultBlocksPerBatch * kBlockSize + kListingReadPadding>
+      buffer{};
   const auto read_exactly = [&](std::size_t size) {
     return archive.read({buffer.data(), size}) == size;
   };

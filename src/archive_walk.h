@@ -30,8 +30,8 @@ enum class WalkResult {
 inline constexpr std::size_t kDefaultBlocksPerBatch = 128;
 
 // Lists every block of `archive` into `out`, reading `blocks_per_batch`
-// blocks at a time (at least 1). Writes nothing but listing lines; the
-// caller reports the result.
+// blocks at a time (1 to 128; anything else is taken as the nearer of the
+// two). Writes nothing but listing lines; the caller reports the result.
 WalkResult list_archive(ArchiveSource& archive, OutputBuffer& out,
                         std::size_t blocks_per_batch = kDefaultBlocksPerBatch);
 

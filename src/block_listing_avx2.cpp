@@ -25,8 +25,10 @@
 #include <cstring>
 #include <string_view>
 
+#include "always_inline.h"
 #include "archive_format.h"
 #include "block_listing.h"
+#include "five_digits.h"
 #include "output_buffer.h"
 
 #if defined(__clang__)

@@ -1,6 +1,8 @@
 #include "driver.h"
 
-#include <string>
+#include <algorithm>
+#include <array>
+#include <cstring>
 #include <string_view>
 
 #include "archive_source.h"
@@ -67,11 +69,18 @@ int run(const PathChar* archive_path, int out, int err) {
   // Closing standard output is its last write: a failure that shows only
   // then is a failed listing too.
   if (!listing.flush() || !sink.close()) {
-    std::string message(kCannotWrite);
-    message += sink.failure_reason();
-    message += '\n';
+    // One write, so that the line arrives whole.
+    std::array<char, 256> message{};
+    std::size_t size = 0;
+    for (const std::string_view part :
+         {kCannotWrite, std::string_view(sink.failure_reason()),
+          std::string_view("\n")}) {
+      const std::size_t taken = std::min(part.size(), message.size() - size);
+      std::memcpy(message.data() + size, part.data(), taken);
+      size += taken;
+    }
     // Nothing is left to do if even this fails.
-    (void)write_fully(err, message.data(), message.size());
+    (void)write_fully(err, message.data(), size);
     return kExitOutputFailed;
   }
   return status;

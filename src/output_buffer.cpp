@@ -20,14 +20,6 @@ const char* FileSink::failure_reason() const {
   return error_ != 0 ? error_text(error_) : "";
 }
 
-OutputBuffer::OutputBuffer(OutputSink& sink)
-    : sink_(sink),
-      // Zeroed, and so touched, up front: the memory in use is then the
-      // same for every archive, large or small.
-      storage_(std::make_unique<char[]>(kCapacity)),
-      next_(storage_.get()),
-      limit_(storage_.get() + kCapacity) {}
-
 void OutputBuffer::write(std::string_view text) {
   char* at = reserve(text.size());
   std::memcpy(at, text.data(), text.size());
@@ -35,11 +27,11 @@ void OutputBuffer::write(std::string_view text) {
 }
 
 bool OutputBuffer::flush() {
-  const auto size = static_cast<std::size_t>(next_ - storage_.get());
-  if (!failed_ && size > 0 && !sink_.write(storage_.get(), size)) {
+  const auto size = static_cast<std::size_t>(next_ - storage_.data());
+  if (!failed_ && size > 0 && !sink_.write(storage_.data(), size)) {
     failed_ = true;
   }
-  next_ = storage_.get();
+  next_ = storage_.data();
   return !failed_;
 }
 

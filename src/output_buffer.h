@@ -8,8 +8,8 @@
 #ifndef MSBDUMP_OUTPUT_BUFFER_H_
 #define MSBDUMP_OUTPUT_BUFFER_H_
 
+#include <array>
 #include <cstddef>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -64,7 +64,11 @@ class OutputBuffer {
   // Into a pipe, such writes beat writes of 16, 64 or 166 KiB by 10 to 40 %.
   static constexpr std::size_t kCapacity = std::size_t{128} * 1024;
 
-  explicit OutputBuffer(OutputSink& sink);
+  explicit OutputBuffer(OutputSink& sink)
+      : sink_(sink), next_(storage_.data()), limit_(next_ + kCapacity) {}
+  // The buffer points into itself.
+  OutputBuffer(const OutputBuffer&) = delete;
+  OutputBuffer& operator=(const OutputBuffer&) = delete;
 
   // Returns room for at least `size` bytes (size <= kCapacity). Write into
   // it and hand the end of what was written to commit().
@@ -83,7 +87,10 @@ class OutputBuffer {
 
  private:
   OutputSink& sink_;
-  std::unique_ptr<char[]> storage_;
+  // Part of the object, so that there is nothing to allocate (and nothing
+  // that could fail); zeroed, and so touched, up front: the memory in use is
+  // then the same for every archive, large or small.
+  std::array<char, kCapacity> storage_{};
   char* next_;
   char* limit_;
   bool failed_ = false;

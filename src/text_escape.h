@@ -21,18 +21,12 @@
 #include <cstdint>
 #include <cstring>
 
+#include "always_inline.h"
+
 #if defined(__SSE2__) || defined(_M_X64) || \
     (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
 #define MSBDUMP_HAVE_SSE2 1
 #include <emmintrin.h>
-#endif
-
-// The copier's small steps belong inside its loops; some compilers need
-// telling.
-#if defined(__GNUC__) || defined(__clang__)
-#define MSBDUMP_ALWAYS_INLINE inline __attribute__((always_inline))
-#else
-#define MSBDUMP_ALWAYS_INLINE inline
 #endif
 
 // Code compiled once for each instruction set that msbdump picks from at
