@@ -30,11 +30,12 @@ inline constexpr std::size_t kFirstNumberAt = 0;
 inline constexpr std::size_t kSecondNumberAt = 7;
 // The closing quote and the line ending, stored as one four-byte piece.
 inline constexpr std::size_t kLineEndSize = 1 + kNewline.size();
-inline constexpr std::array<char, 4> kLineEnd = [] {
+constexpr std::array<char, 4> make_line_end() {
   std::array<char, 4> end{'"'};
   std::copy(kNewline.begin(), kNewline.end(), end.begin() + 1);
   return end;
-}();
+}
+inline constexpr std::array<char, 4> kLineEnd = make_line_end();
 // The most one block can produce: every entry the whole block, every byte
 // a line feed. The per-line slack of escaped_size_bound() covers the bytes
 // stored past a line's start and end.

@@ -16,7 +16,7 @@ using FourDigits = std::array<char, 4>;
 // "0000" to "9999": a number below 65536 is its leading digit and one of
 // these. (A table of all five digits would save a few instructions per
 // number, but at 320 KiB it would be most of the program.)
-inline constexpr std::array<FourDigits, 10000> kFourDigits = [] {
+constexpr std::array<FourDigits, 10000> make_four_digits() {
   std::array<FourDigits, 10000> table{};
   for (std::size_t n = 0; n < table.size(); ++n) {
     table[n] = {static_cast<char>('0' + n / 1000),
@@ -25,19 +25,21 @@ inline constexpr std::array<FourDigits, 10000> kFourDigits = [] {
                 static_cast<char>('0' + n % 10)};
   }
   return table;
-}();
+}
+inline constexpr std::array<FourDigits, 10000> kFourDigits = make_four_digits();
 
 // number / 10000 for every 16-bit number, as one multiply and one shift
 // (what the compiler makes of the division takes four instructions).
 constexpr std::uint32_t ten_thousands(std::uint32_t number) {
   return static_cast<std::uint32_t>((std::uint64_t{number} * 107375) >> 30);
 }
-static_assert([] {
+constexpr bool ten_thousands_is_exact() {
   for (std::uint32_t n = 0; n <= 0xFFFF; ++n) {
     if (ten_thousands(n) != n / 10000) return false;
   }
   return true;
-}());
+}
+static_assert(ten_thousands_is_exact());
 
 // Writes the five digits of `number` (below 65536) at `out`.
 MSBDUMP_ALWAYS_INLINE void write_five_digits(char* out, std::uint32_t number) {

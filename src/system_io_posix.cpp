@@ -1,8 +1,6 @@
-// POSIX: open, lseek, read, write, poll and close on descriptors.
-
-// 64-bit file positions on 32-bit hosts too, so that open and fstat accept
-// a file of any size.
-#define _FILE_OFFSET_BITS 64  // NOLINT(bugprone-reserved-identifier)
+// POSIX: open, lseek, read, write, poll and close on descriptors. Built
+// with _FILE_OFFSET_BITS=64 (src/CMakeLists.txt), so that open and fstat
+// accept a file of any size on 32-bit hosts too.
 
 #include <fcntl.h>
 #include <poll.h>

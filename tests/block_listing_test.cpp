@@ -11,9 +11,12 @@ namespace msbdump::testing {
 namespace {
 
 // Every block lister the build has, whether or not this processor picks it.
+// (cppcheck does not see the uses through GetParam().)
 struct Lister {
   const char* name;
+  // cppcheck-suppress unusedStructMember
   BlockLister list;
+  // cppcheck-suppress unusedStructMember
   bool runs_here;
 };
 

@@ -12,8 +12,6 @@
 #include <sstream>
 #include <thread>
 
-extern char** environ;
-
 namespace msbdump::testing {
 
 std::string read_file(const std::filesystem::path& path) {

@@ -37,18 +37,18 @@ std::vector<Call> parse_trace(const std::string& log) {
   while (start < log.size()) {
     std::size_t end = log.find('\n', start);
     if (end == std::string::npos) end = log.size();
-    const std::string line = log.substr(start, end - start);
+    const std::string logged = log.substr(start, end - start);
     start = end + 1;
-    const std::size_t open = line.find('(');
+    const std::size_t open = logged.find('(');
     // The result follows the last " = " (strace pads before it).
-    const std::size_t equals = line.rfind(" = ");
+    const std::size_t equals = logged.rfind(" = ");
     if (open == std::string::npos || equals == std::string::npos) continue;
     Call call;
-    call.name = line.substr(0, open);
-    const std::size_t comma = line.find_first_of(",)", open);
-    call.first_argument = line.substr(open + 1, comma - open - 1);
-    call.result = std::strtol(line.c_str() + equals + 3, nullptr, 10);
-    call.injected = line.find("(INJECTED)") != std::string::npos;
+    call.name = logged.substr(0, open);
+    const std::size_t comma = logged.find_first_of(",)", open);
+    call.first_argument = logged.substr(open + 1, comma - open - 1);
+    call.result = std::strtol(logged.c_str() + equals + 3, nullptr, 10);
+    call.injected = logged.find("(INJECTED)") != std::string::npos;
     calls.push_back(call);
   }
   return calls;
