@@ -192,7 +192,10 @@ TEST_F(FaultInjection, TheArchiveIsReadToTheEndOfItsLastBlockAndNoFurther) {
 }
 
 // A failed read of the archive: the lines of the blocks read whole before
-// it, then "something wrong", exit 1.
+// it, then "something wrong", exit 1. msbdump reads the archive through its
+// descriptor with no C library buffer in between, so every read in the
+// trace is one whose bytes it needs, and none may fail unnoticed (a
+// buffered stream could read ahead, or reposition, for bytes never used).
 TEST_F(FaultInjection, AFailedReadListsTheCompleteBlocksThenSomethingWrong) {
   const auto reads = archive_reads(clean_.trace);
   ASSERT_GE(reads.size(), 4u);
