@@ -11,17 +11,15 @@ struct BaselineCopier {
   }
 };
 
+#ifdef MSBDUMP_HAVE_AVX2_VARIANT
+const bool kUseAvx2 = cpu_has_avx2();
+#endif
+
 }  // namespace
 
 void list_block_baseline(const std::uint8_t* block, OutputBuffer& out) {
   list_block_with<BaselineCopier>(block, out);
 }
-
-#ifdef MSBDUMP_HAVE_AVX2_VARIANT
-namespace {
-const bool kUseAvx2 = cpu_has_avx2();
-}  // namespace
-#endif
 
 void list_block(const std::uint8_t* block, OutputBuffer& out) {
 #ifdef MSBDUMP_HAVE_AVX2_VARIANT

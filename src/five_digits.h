@@ -14,8 +14,9 @@ namespace msbdump {
 using FourDigits = std::array<char, 4>;
 
 // "0000" to "9999": a number below 65536 is its leading digit and one of
-// these. (A table of all five digits would save a few instructions per
-// number, but at 320 KiB it would be most of the program.)
+// these. (A table of all five digits would save a dozen instructions per
+// line, but at 320 KiB or more it would be most of the program, and filling
+// it at start would cost more than listing a small archive.)
 constexpr std::array<FourDigits, 10000> make_four_digits() {
   std::array<FourDigits, 10000> table{};
   for (std::size_t n = 0; n < table.size(); ++n) {

@@ -237,8 +237,8 @@ using NativeChunk = SwarChunk;
 // Whether this processor (and its operating system) runs the AVX2 code,
 // which also uses BMI2 and POPCNT.
 bool cpu_has_avx2();
-// escape_text_with() on 32-byte AVX2 chunks: call it only where
-// cpu_has_avx2().
+// The AVX2 listing's text copier, with escape_text_with()'s contract: call
+// it only where cpu_has_avx2(). For the tests.
 char* escape_text_avx2(char* out, const std::uint8_t* text, std::size_t length);
 #endif
 

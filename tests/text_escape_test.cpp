@@ -96,11 +96,11 @@ TEST_P(EscapeTextTest, OnlyLineFeedsChange) {
   }
 }
 
-// Every length up to two AVX2 chunks, with no line feed and with one at
-// each position: the one-chunk path, the pair loop, the single chunk and
-// the rest all start and end here.
+// Every length up to two AVX2 chunks and a little past them, with no line
+// feed and with one at each position: the one- and two-chunk paths, the
+// pair loop, the single chunk and the rest all start and end here.
 TEST_P(EscapeTextTest, EveryLengthWithALineFeedAtEveryPosition) {
-  for (std::size_t length = 0; length <= 64; ++length) {
+  for (std::size_t length = 0; length <= 2 * 64 + 1; ++length) {
     std::string text(length, 'a');
     for (std::size_t i = 0; i < length; ++i)
       text[i] = static_cast<char>('!' + i);
