@@ -3,7 +3,8 @@
 //
 // Environment (set by CTest):
 //   MSBDUMP_EXE      the executable under test
-//   MSBDUMP_RUNNER   optional program that runs it (wine for the Windows build)
+//   MSBDUMP_RUNNER   optional command that runs it, split at spaces (Wine for
+//                    the Windows build, qemu-user for a cross build)
 //   MSBDUMP_NEWLINE  "crlf" when the executable ends lines with CR LF
 //   MSBDUMP_SAMPLE   the bundled sample archive; its expected listing lies
 //                    beside it, with the extension .expected
