@@ -103,16 +103,15 @@ class FaultInjection : public ::testing::Test {
     const std::vector<Message> messages =
         varied_messages(kBlocks * kMessagesPerBlock);
     std::vector<BlockBytes> blocks;
+    block_ends_.push_back(0);
     for (std::size_t b = 0; b < kBlocks; ++b) {
-      const std::vector<Message> in_block(
-          messages.begin() + static_cast<long>(b * kMessagesPerBlock),
-          messages.begin() + static_cast<long>((b + 1) * kMessagesPerBlock));
-      blocks.push_back(make_block(shortened(in_block)));
-      listing_after_.push_back(listing_after_.empty() ? std::string()
-                                                      : listing_after_.back());
-      listing_after_.back() += reference_listing(shortened(in_block));
+      const std::vector<Message> in_block = shortened(
+          {messages.begin() + static_cast<long>(b * kMessagesPerBlock),
+           messages.begin() + static_cast<long>((b + 1) * kMessagesPerBlock)});
+      blocks.push_back(make_block(in_block));
+      listing_ += reference_listing(in_block);
+      block_ends_.push_back(listing_.size());
     }
-    listing_after_.insert(listing_after_.begin(), std::string());
     Bytes bytes = make_archive(blocks);
     end_of_blocks_ = bytes.size();
     bytes.insert(bytes.end(), 3000, '\n');  // never to be read
@@ -122,7 +121,7 @@ class FaultInjection : public ::testing::Test {
     clean_ = run_traced("");
     ASSERT_TRUE(clean_.outcome.exited);
     ASSERT_EQ(clean_.outcome.exit_status, 0);
-    ASSERT_EQ(clean_.outcome.out, listing_after_.back());
+    ASSERT_EQ(clean_.outcome.out, listing_);
     ASSERT_FALSE(archive_reads(clean_.trace).empty()) << "no archive read";
   }
   void TearDown() override { fs::remove_all(dir_); }
@@ -169,8 +168,10 @@ class FaultInjection : public ::testing::Test {
   fs::path dir_;
   fs::path archive_;
   std::size_t end_of_blocks_ = 0;
-  // listing_after_[k]: the listing of the first k blocks.
-  std::vector<std::string> listing_after_;
+  // The whole listing, and where the lines of each block end in it:
+  // block_ends_[k] bytes are the lines of the first k blocks.
+  std::string listing_;
+  std::vector<std::size_t> block_ends_;
   Traced clean_;
 };
 
@@ -218,7 +219,8 @@ TEST_F(FaultInjection, AFailedReadListsTheCompleteBlocksThenSomethingWrong) {
     EXPECT_EQ(run.outcome.exit_status, 1) << at;
     EXPECT_EQ(run.outcome.err, "") << at;
     EXPECT_TRUE(run.outcome.out ==
-                listing_after_.at(blocks_before) + "something wrong\n")
+                listing_.substr(0, block_ends_.at(blocks_before)) +
+                    "something wrong\n")
         << at << ": " << run.outcome.out.size() << " bytes";
   }
 }
@@ -251,9 +253,7 @@ TEST_F(FaultInjection, AFailedWriteStopsTheListingWithOneMessage) {
                                              "listing: ") +
                                      error.reason + "\n")
           << at;
-      EXPECT_TRUE(run.outcome.out ==
-                  listing_after_.back().substr(0, written_before))
-          << at;
+      EXPECT_TRUE(run.outcome.out == listing_.substr(0, written_before)) << at;
       const auto after = calls_on(run.trace, "write", "1");
       ASSERT_FALSE(after.empty()) << at;
       EXPECT_TRUE(after.back().call.injected)
@@ -271,8 +271,7 @@ TEST_F(FaultInjection, AWriteThatWouldBlockIsRetried) {
         run_traced("write:error=EAGAIN:when=" + std::to_string(failing.when));
     EXPECT_EQ(run.outcome.exit_status, 0) << "write " << failing.when;
     EXPECT_EQ(run.outcome.err, "") << "write " << failing.when;
-    EXPECT_TRUE(run.outcome.out == listing_after_.back())
-        << "write " << failing.when;
+    EXPECT_TRUE(run.outcome.out == listing_) << "write " << failing.when;
   }
 }
 
@@ -285,7 +284,7 @@ TEST_F(FaultInjection, AFailedCloseOfStandardOutputIsAFailedListing) {
   EXPECT_EQ(run.outcome.exit_status, 3);
   EXPECT_EQ(run.outcome.err,
             "msbdump: cannot write the listing: Input/output error\n");
-  EXPECT_TRUE(run.outcome.out == listing_after_.back());
+  EXPECT_TRUE(run.outcome.out == listing_);
 }
 
 }  // namespace
