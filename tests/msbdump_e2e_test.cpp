@@ -147,31 +147,27 @@ TEST_F(MsbdumpTest, FurtherArgumentsAreIgnoredAndThereAreNoOptions) {
   EXPECT_EQ(help.exit_status, 1);
 }
 
-// Many output buffers' worth, through the real standard output: every
-// write must arrive whole.
+// Many output buffers' worth, through the real standard output, every
+// write of which must arrive whole: into a file, and into a pipe that a
+// parent left non-blocking, whose slow reader makes writes fail with EAGAIN
+// (msbdump must wait for it rather than give up).
 TEST_F(MsbdumpTest, ALargeListingArrivesByteForByte) {
   const std::vector<Message> messages = varied_messages(40000);
   const fs::path path = archive("large.msb", make_archive(messages));
   const std::string expected = reference_listing(messages, kEol);
   ASSERT_GT(expected.size(), 4'000'000u);
-  const Outcome result = run({path.string()});
-  EXPECT_EQ(result.exit_status, 0);
-  EXPECT_TRUE(result.out == expected)
-      << result.out.size() << " bytes, " << expected.size() << " expected";
-}
-
-// A parent may leave the pipe non-blocking; a slow reader then makes writes
-// fail with EAGAIN, and msbdump must wait for it rather than give up.
-TEST_F(MsbdumpTest, ANonBlockingPipeWithASlowReaderGetsEveryByte) {
-  if (kWindowsBuild) GTEST_SKIP() << "a POSIX setup";
-  const std::vector<Message> messages = varied_messages(40000);
-  const fs::path path = archive("large.msb", make_archive(messages));
-  const std::string expected = reference_listing(messages, kEol);
-  const Outcome result = run({path.string()}, StdoutKind::kSlowNonBlockingPipe);
-  EXPECT_EQ(result.exit_status, 0);
-  EXPECT_EQ(result.err, "");
-  EXPECT_TRUE(result.out == expected)
-      << result.out.size() << " bytes, " << expected.size() << " expected";
+  for (const StdoutKind kind :
+       {StdoutKind::kCapture, StdoutKind::kSlowNonBlockingPipe}) {
+    const bool pipe = kind == StdoutKind::kSlowNonBlockingPipe;
+    if (kWindowsBuild && pipe) continue;  // a POSIX setup
+    const Outcome result = run({path.string()}, kind);
+    const char* into = pipe ? "non-blocking pipe" : "file";
+    EXPECT_EQ(result.exit_status, 0) << into;
+    EXPECT_EQ(result.err, "") << into;
+    EXPECT_TRUE(result.out == expected)
+        << into << ": " << result.out.size() << " bytes, " << expected.size()
+        << " expected";
+  }
 }
 
 TEST_F(MsbdumpTest, BytesAfterTheLastBlockAreIgnored) {
