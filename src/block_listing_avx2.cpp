@@ -209,7 +209,7 @@ void list_block_avx2(const std::uint8_t* block, OutputBuffer& out) {
 
 char* escape_text_avx2(char* out, const std::uint8_t* text,
                        std::size_t length) {
-  return length == 0 ? out : Avx2Copier::copy(out, text, length);
+  return Avx2Copier::copy(out, text, length);
 }
 
 }  // namespace msbdump
