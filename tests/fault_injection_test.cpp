@@ -54,39 +54,23 @@ std::vector<Call> parse_trace(const std::string& log) {
   return calls;
 }
 
-// The calls named `name` on descriptor `fd` from the trace's `from`th call
-// on, each with its 1-based count among all calls of that name (strace's
-// `when=`).
+// The calls named `name` on descriptor `fd`, each with its 1-based count
+// among all calls of that name in the trace (strace's `when=`).
 struct Numbered {
   int when;
   Call call;
 };
 
 std::vector<Numbered> calls_on(const std::vector<Call>& trace,
-                               const std::string& name, const std::string& fd,
-                               std::size_t from = 0) {
+                               const std::string& name, const std::string& fd) {
   std::vector<Numbered> found;
   int when = 0;
-  for (std::size_t i = 0; i < trace.size(); ++i) {
-    if (trace[i].name != name) continue;
+  for (const Call& call : trace) {
+    if (call.name != name) continue;
     ++when;
-    if (i >= from && trace[i].first_argument == fd) {
-      found.push_back({when, trace[i]});
-    }
+    if (call.first_argument == fd) found.push_back({when, call});
   }
   return found;
-}
-
-// The archive is the descriptor msbdump positions first, and its reads are
-// those from there on: before, the loader reads its libraries through the
-// same descriptor number, without positioning.
-std::vector<Numbered> archive_reads(const std::vector<Call>& trace) {
-  for (std::size_t i = 0; i < trace.size(); ++i) {
-    if (trace[i].name == "lseek") {
-      return calls_on(trace, "read", trace[i].first_argument, i);
-    }
-  }
-  return {};
 }
 
 constexpr std::size_t kBlocks = 600;  // five batches of reads
@@ -119,10 +103,13 @@ class FaultInjection : public ::testing::Test {
     write_file(archive_, bytes);
 
     clean_ = run_traced("");
+    for (const Call& call : clean_.trace) {
+      if (call.name == "read") archive_fd_ = call.first_argument;
+    }
     ASSERT_TRUE(clean_.outcome.exited);
     ASSERT_EQ(clean_.outcome.exit_status, 0);
     ASSERT_EQ(clean_.outcome.out, listing_);
-    ASSERT_FALSE(archive_reads(clean_.trace).empty()) << "no archive read";
+    ASSERT_FALSE(archive_reads().empty()) << "no archive read";
   }
   void TearDown() override { fs::remove_all(dir_); }
 
@@ -133,13 +120,21 @@ class FaultInjection : public ::testing::Test {
     return messages;
   }
 
+  // The archive's reads in the clean run: msbdump reads nothing else that
+  // is traced.
+  std::vector<Numbered> archive_reads() const {
+    return calls_on(clean_.trace, "read", archive_fd_);
+  }
+
   struct Traced {
     ChildOutcome outcome;
     std::vector<Call> trace;
   };
 
   // Runs msbdump on the archive under strace with `inject` (empty: none),
-  // SIGPIPE ignored.
+  // SIGPIPE ignored. Only calls on the archive and on standard output are
+  // traced, and so counted by `when=`: the loader, or a sanitizer's
+  // runtime, may read other files a varying number of times first.
   Traced run_traced(const std::string& inject) {
     const fs::path log = dir_ / "trace";
     std::vector<std::string> argv = {"sh",
@@ -151,6 +146,10 @@ class FaultInjection : public ::testing::Test {
                                      log.string(),
                                      "-s",
                                      "0",
+                                     "-P",
+                                     archive_.string(),
+                                     "-P",
+                                     (dir_ / "stdout").string(),
                                      "-e",
                                      "trace=read,write,close,lseek"};
     if (!inject.empty()) {
@@ -173,6 +172,7 @@ class FaultInjection : public ::testing::Test {
   std::string listing_;
   std::vector<std::size_t> block_ends_;
   Traced clean_;
+  std::string archive_fd_;
 };
 
 // Picks the first, second, a middle and the last of `calls`.
@@ -183,7 +183,7 @@ std::vector<T> first_second_middle_last(const std::vector<T>& calls) {
 
 TEST_F(FaultInjection, TheArchiveIsReadToTheEndOfItsLastBlockAndNoFurther) {
   std::size_t read_total = 0;
-  for (const Numbered& read : archive_reads(clean_.trace)) {
+  for (const Numbered& read : archive_reads()) {
     EXPECT_GT(read.call.result, 0) << "a read at or past the end";
     read_total += static_cast<std::size_t>(read.call.result);
   }
@@ -198,7 +198,7 @@ TEST_F(FaultInjection, TheArchiveIsReadToTheEndOfItsLastBlockAndNoFurther) {
 // trace is one whose bytes it needs, and none may fail unnoticed (a
 // buffered stream could read ahead, or reposition, for bytes never used).
 TEST_F(FaultInjection, AFailedReadListsTheCompleteBlocksThenSomethingWrong) {
-  const auto reads = archive_reads(clean_.trace);
+  const auto reads = archive_reads();
   ASSERT_GE(reads.size(), 4u);
   // Bytes before the first block: the block count and the index region.
   const std::size_t before_blocks =
