@@ -154,6 +154,14 @@ TEST_P(ListBlock, HostileCountsAndOffsetsStayInsideTheBlock) {
                       {"a start of 512 gives an empty text",
                        {{1, 1, 512}, {0, 0, 600}},
                        line("00001, 00001, \"\"")},
+                      {"a start past the block before a larger end gives an "
+                       "empty text",
+                       {{1, 1, 600}, {0, 0, 700}},
+                       line("00001, 00001, \"\"")},
+                      {"a start past the block before an end of 0xFFFF gives "
+                       "an empty text",
+                       {{1, 1, 513}, {0, 0, 0xFFFF}},
+                       line("00001, 00001, \"\"")},
                   },
                   "wxyz", 508);
 }
