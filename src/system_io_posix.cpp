@@ -16,14 +16,19 @@ namespace msbdump {
 
 int open_for_reading(const PathChar* path) {
   int fd = -1;
+  // Without O_NONBLOCK, opening a FIFO waits for a writer, possibly for
+  // ever; with it the open returns at once, and the FIFO then fails where
+  // every stream that cannot be positioned does.
   do {
-    fd = ::open(path, O_RDONLY | O_NOCTTY);
+    fd = ::open(path, O_RDONLY | O_NOCTTY | O_NONBLOCK);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return -1;
   // Linux opens directories for reading; msbdump refuses them here, as
   // Windows does, rather than failing a read later.
   struct stat status {};
-  if (::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode) || flags < 0 ||
+      ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
     (void)::close(fd);
     return -1;
   }

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 namespace msbdump::testing {
 
@@ -42,10 +43,33 @@ std::string read_slowly(int fd) {
   return text;
 }
 
+// Waits for `pid` to end; kills it once `time_limit` has passed. Returns
+// waitpid's status, and whether the child had to be killed.
+std::pair<int, bool> wait_within(pid_t pid,
+                                 std::chrono::milliseconds time_limit) {
+  int status = 0;
+  if (time_limit == kNoTimeLimit) {
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return {status, false};
+  }
+  const auto deadline = std::chrono::steady_clock::now() + time_limit;
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() >= deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      return {status, true};
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return {status, false};
+}
+
 }  // namespace
 
 ChildOutcome run_child(const std::vector<std::string>& argv, StdoutKind kind,
-                       const std::filesystem::path& scratch) {
+                       const std::filesystem::path& scratch,
+                       std::chrono::milliseconds time_limit) {
   std::vector<std::string> args = argv;
   std::vector<char*> c_argv;
   for (std::string& arg : args) c_argv.push_back(arg.data());
@@ -100,11 +124,10 @@ ChildOutcome run_child(const std::vector<std::string>& argv, StdoutKind kind,
     outcome.out = read_slowly(pipe_fds[0]);
   }
   if (pipe_fds[0] >= 0) close(pipe_fds[0]);
-  int status = 0;
-  if (spawned == 0) waitpid(pid, &status, 0);
   if (kind == StdoutKind::kBrokenPipe) (void)signal(SIGPIPE, SIG_DFL);
   if (spawned != 0) return outcome;
-
+  const auto [status, timed_out] = wait_within(pid, time_limit);
+  outcome.timed_out = timed_out;
   outcome.exited = WIFEXITED(status);
   outcome.exit_status = outcome.exited ? WEXITSTATUS(status) : -1;
   if (kind == StdoutKind::kCapture) outcome.out = read_file(out_path);

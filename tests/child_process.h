@@ -4,6 +4,7 @@
 #ifndef MSBDUMP_TESTS_CHILD_PROCESS_H_
 #define MSBDUMP_TESTS_CHILD_PROCESS_H_
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -23,15 +24,21 @@ enum class StdoutKind {
 
 struct ChildOutcome {
   bool exited = false;  // false: killed by a signal, or never started
+  bool timed_out = false;  // killed when its time limit ran out
   int exit_status = -1;
   std::string out;  // for kCapture and kSlowNonBlockingPipe
   std::string err;
 };
 
 // Runs `argv` (argv[0] looked up in PATH), with standard input /dev/null.
-// `scratch` is a directory for the captured output.
+// `scratch` is a directory for the captured output. A child still running
+// after `time_limit` is killed (for kSlowNonBlockingPipe the limit counts
+// from the end of its output).
+inline constexpr std::chrono::milliseconds kNoTimeLimit =
+    std::chrono::milliseconds::max();
 ChildOutcome run_child(const std::vector<std::string>& argv, StdoutKind kind,
-                       const std::filesystem::path& scratch);
+                       const std::filesystem::path& scratch,
+                       std::chrono::milliseconds time_limit = kNoTimeLimit);
 
 std::string read_file(const std::filesystem::path& path);
 

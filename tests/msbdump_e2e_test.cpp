@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -57,11 +58,12 @@ class MsbdumpTest : public ::testing::Test {
   }
 
   Outcome run(const std::vector<std::string>& args,
-              StdoutKind where = StdoutKind::kCapture) {
+              StdoutKind where = StdoutKind::kCapture,
+              std::chrono::milliseconds time_limit = kNoTimeLimit) {
     std::vector<std::string> argv = split_words(env_or("MSBDUMP_RUNNER", ""));
     argv.push_back(env_or("MSBDUMP_EXE", "msbdump"));
     argv.insert(argv.end(), args.begin(), args.end());
-    const Outcome outcome = run_child(argv, where, dir_);
+    const Outcome outcome = run_child(argv, where, dir_, time_limit);
     EXPECT_TRUE(outcome.exited) << "msbdump did not exit normally";
     return outcome;
   }
@@ -234,17 +236,24 @@ TEST_F(MsbdumpTest, ReportsAListingThatCannotBeWritten) {
   }
 }
 
+// A FIFO cannot be positioned, so it is never listed: msbdump must say so
+// at once, whether or not anything holds the other end open (opening a
+// FIFO that no one writes waits for a writer, unless asked not to).
 TEST_F(MsbdumpTest, AStreamThatCannotBePositionedIsSomethingWrong) {
   if (kWindowsBuild) GTEST_SKIP() << "FIFOs are a POSIX setup";
   const fs::path fifo = dir_ / "fifo.msb";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  // Holding the FIFO open for writing lets msbdump's open return.
-  const int writer = open(fifo.c_str(), O_RDWR);
-  ASSERT_GE(writer, 0);
-  const Outcome result = run({fifo.string()});
-  close(writer);
-  EXPECT_EQ(result.out, "something wrong" + kEol);
-  EXPECT_EQ(result.exit_status, 1);
+  for (const bool with_writer : {true, false}) {
+    const int writer = with_writer ? open(fifo.c_str(), O_RDWR) : -1;
+    ASSERT_EQ(writer >= 0, with_writer);
+    const Outcome result = run({fifo.string()}, StdoutKind::kCapture,
+                               std::chrono::seconds(10));
+    if (writer >= 0) close(writer);
+    const char* which = with_writer ? "with a writer" : "with no writer";
+    EXPECT_FALSE(result.timed_out) << which;
+    EXPECT_EQ(result.out, "something wrong" + kEol) << which;
+    EXPECT_EQ(result.exit_status, 1) << which;
+  }
 }
 
 }  // namespace

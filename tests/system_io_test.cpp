@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
 
@@ -34,7 +35,7 @@ struct Pipe {
   int fds[2] = {-1, -1};
 };
 
-TEST(SystemIo, OpensFilesButNotDirectoriesOrMissingOnes) {
+TEST(SystemIo, OpensFilesAndFifosButNotDirectoriesOrMissingOnes) {
   const fs::path dir = fs::path(::testing::TempDir()) /
                        ("msbdump_system_io_" + std::to_string(getpid()));
   fs::create_directories(dir);
@@ -48,6 +49,19 @@ TEST(SystemIo, OpensFilesButNotDirectoriesOrMissingOnes) {
   EXPECT_EQ(close_file(fd), 0);
   EXPECT_EQ(open_for_reading(dir.c_str()), -1);
   EXPECT_EQ(open_for_reading((dir / "missing.msb").c_str()), -1);
+
+  // A FIFO that no one writes opens at once (SIGALRM's default action ends
+  // the test if it waits), blocking like any other archive, and then fails
+  // where it cannot be positioned.
+  const fs::path fifo = dir / "fifo.msb";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  alarm(10);
+  const int fifo_fd = open_for_reading(fifo.c_str());
+  alarm(0);
+  ASSERT_GE(fifo_fd, 0);
+  EXPECT_EQ(fcntl(fifo_fd, F_GETFL) & O_NONBLOCK, 0);
+  EXPECT_FALSE(seek_to(fifo_fd, 68));
+  EXPECT_EQ(close_file(fifo_fd), 0);
   fs::remove_all(dir);
 }
 
