@@ -3,8 +3,12 @@
 // (its C runtime's descriptor calls) each implement them in a file of their
 // own; everything else in msbdump is plain C++.
 //
-// Every call reports failure as a value: an errno-style error number, 0 for
-// none.
+// Failures come back as values, never as exceptions, in the form each call
+// needs: the open descriptor or -1, true or false for a position, the count
+// of bytes that arrived (a failed read just ends the count early: msbdump
+// reports every short read the same way), and for the two calls whose
+// failure msbdump describes, writing and closing the listing, the errno
+// value itself, 0 for none.
 
 #ifndef MSBDUMP_SYSTEM_IO_H_
 #define MSBDUMP_SYSTEM_IO_H_
