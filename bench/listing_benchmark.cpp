@@ -48,4 +48,11 @@ BENCHMARK_CAPTURE(list_shape, dense, std::string("dense"));
 BENCHMARK_CAPTURE(list_shape, escapes, std::string("escapes"));
 BENCHMARK_CAPTURE(list_shape, amplified, std::string("amplified"));
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::AddCustomContext("text copier", msbdump::text_copier_name());
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -2,7 +2,8 @@
 # Measures msbdump on the benchmark shapes and prints one table row per shape:
 # the listing's size, user-space instructions per byte of listing (callgrind),
 # wall time against cat of the same listing (both writing into a pipe; the
-# median of paired hyperfine runs) and peak memory (maximum resident set).
+# median of paired hyperfine runs) and peak memory (maximum resident set),
+# after the machine and the text copier it measured.
 #
 #   bench/run.sh [RUNS]     needs valgrind, hyperfine and GNU time
 set -euo pipefail
@@ -29,7 +30,12 @@ median_ms() {
 }
 
 one_block_kib=$(peak_kib "$work/one-block.msb")
+# The copier this processor gets, from the same choice msbdump makes: a
+# fall-back to the baseline copier costs speed but passes every test.
+copier=$(build-bench/bench/msbdump_listing_benchmark --benchmark_filter='^list_shape/short$' \
+  --benchmark_min_time=0.01 2>&1 | sed -n 's/^text copier: //p')
 echo "machine: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//'), $(nproc) cores; $(date -u +%Y-%m-%d)"
+echo "text copier: ${copier:-unknown}"
 echo "one-block archive: peak memory $one_block_kib KiB"
 echo
 echo "| shape | listing | instructions/byte | msbdump | cat | ratio | peak memory |"

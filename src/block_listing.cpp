@@ -31,4 +31,15 @@ void list_block(const std::uint8_t* block, OutputBuffer& out) {
   list_block_baseline(block, out);
 }
 
+const char* text_copier_name() {
+#ifdef MSBDUMP_HAVE_AVX2_VARIANT
+  if (kUseAvx2) return "AVX2";
+#endif
+#ifdef MSBDUMP_HAVE_SSE2
+  return "SSE2";
+#else
+  return "8-byte words";
+#endif
+}
+
 }  // namespace msbdump
