@@ -12,7 +12,9 @@
 
 #include "archive_format.h"
 #include "archive_walk.h"
+#include "block_listing.h"
 #include "output_buffer.h"
+#include "support/memory_io.h"
 
 namespace {
 

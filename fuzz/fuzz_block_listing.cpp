@@ -11,6 +11,7 @@
 #include "archive_format.h"
 #include "block_listing.h"
 #include "output_buffer.h"
+#include "support/memory_io.h"
 
 namespace {
 

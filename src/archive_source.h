@@ -1,4 +1,5 @@
-// Where the archive's bytes come from: a file, or memory (tests, fuzzing).
+// Where the archive's bytes come from: a file (the tests and fuzzers also
+// read archives from memory, tests/support/memory_io.h).
 
 #ifndef MSBDUMP_ARCHIVE_SOURCE_H_
 #define MSBDUMP_ARCHIVE_SOURCE_H_
@@ -32,17 +33,6 @@ class FileSource final : public ArchiveSource {
 
  private:
   int fd_;
-};
-
-class MemorySource final : public ArchiveSource {
- public:
-  explicit MemorySource(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
-  bool seek(std::uint64_t position) override;
-  std::size_t read(std::span<std::uint8_t> into) override;
-
- private:
-  std::span<const std::uint8_t> bytes_;
-  std::uint64_t position_ = 0;
 };
 
 }  // namespace msbdump

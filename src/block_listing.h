@@ -20,10 +20,19 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "output_buffer.h"
 
 namespace msbdump {
+
+// The line ending of the platform's text files, which ends every listing
+// line (and every message).
+#ifdef _WIN32
+inline constexpr std::string_view kNewline = "\r\n";
+#else
+inline constexpr std::string_view kNewline = "\n";
+#endif
 
 // The listing loads whole machine words and may look this far past the end
 // of a block (one 32-byte chunk); those bytes never reach the output.
@@ -41,6 +50,11 @@ void list_block_avx2(const std::uint8_t* block, OutputBuffer& out);
 #endif
 // list_block() with the baseline copier (SSE2 or 8-byte words).
 void list_block_baseline(const std::uint8_t* block, OutputBuffer& out);
+
+// The text copier list_block() uses on this processor: "AVX2", "SSE2" or
+// "8-byte words". Benchmarks print it, so that a fall-back shows where speed
+// is read.
+const char* text_copier_name();
 
 }  // namespace msbdump
 

@@ -7,6 +7,7 @@
 
 #include "archive_source.h"
 #include "archive_walk.h"
+#include "block_listing.h"
 #include "output_buffer.h"
 
 namespace msbdump {

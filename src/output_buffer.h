@@ -10,18 +10,9 @@
 
 #include <array>
 #include <cstddef>
-#include <string>
 #include <string_view>
 
 namespace msbdump {
-
-// The line ending of the platform's text files, written after every
-// listing line and message.
-#ifdef _WIN32
-inline constexpr std::string_view kNewline = "\r\n";
-#else
-inline constexpr std::string_view kNewline = "\n";
-#endif
 
 class OutputSink {
  public:
@@ -47,21 +38,11 @@ class FileSink final : public OutputSink {
   int error_ = 0;
 };
 
-class StringSink final : public OutputSink {
- public:
-  bool write(const char* data, std::size_t size) override {
-    text.append(data, size);
-    return true;
-  }
-  std::string text;
-};
-
 class OutputBuffer {
  public:
   // Room for the most one block can produce (88 KiB, reserved whole), and
   // writes of about 40 KiB: less than a pipe holds (64 KiB on Linux), so a
   // write into a pipe seldom waits for the reader, yet few system calls.
-  // Into a pipe, such writes beat writes of 16, 64 or 166 KiB by 10 to 40 %.
   static constexpr std::size_t kCapacity = std::size_t{128} * 1024;
 
   explicit OutputBuffer(OutputSink& sink)

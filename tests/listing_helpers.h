@@ -13,6 +13,7 @@
 #include "block_listing.h"
 #include "output_buffer.h"
 #include "support/archive_writer.h"
+#include "support/memory_io.h"
 
 namespace msbdump::testing {
 
