@@ -1,26 +1,37 @@
 // Windows: the C runtime's descriptor calls (_wopen, _lseeki64, _read,
-// _write, _close), in binary mode.
+// _write, _close), in binary mode, and GetConsoleMode to tell a console.
 
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
 
+// Only what GetConsoleMode needs.
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <windows.h>
+
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstring>
 
 #include "system_io.h"
+#include "write_in_pieces.h"
 
 namespace msbdump {
 
 namespace {
 
-// _read and _write take at most INT_MAX bytes at a time.
-constexpr std::size_t kLargestTransfer = INT_MAX;
-
 std::size_t capped(std::size_t size) {
   return size < kLargestTransfer ? size : kLargestTransfer;
+}
+
+// Only a console handle has a console mode; files, pipes and the NUL
+// device do not.
+bool is_console(int fd) {
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): the C runtime's own contract
+  const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+  DWORD mode = 0;
+  return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) != 0;
 }
 
 }  // namespace
@@ -53,14 +64,11 @@ std::size_t read_fully(int fd, std::uint8_t* into, std::size_t size) {
 }
 
 int write_fully(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const int written = _write(fd, data, static_cast<unsigned>(capped(size)));
-    if (written < 0) return errno;
-    if (written == 0) return ENOSPC;
-    data += written;
-    size -= static_cast<std::size_t>(written);
-  }
-  return 0;
+  return write_in_pieces(data, size, largest_write(is_console(fd)),
+                         [fd](const char* piece, std::size_t piece_size) {
+                           return _write(fd, piece,
+                                         static_cast<unsigned>(piece_size));
+                         });
 }
 
 int close_file(int fd) {
