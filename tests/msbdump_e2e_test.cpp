@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +24,7 @@
 
 #include "child_process.h"
 #include "listing_helpers.h"
+#include "support/sample_archive.h"
 
 namespace msbdump::testing {
 namespace {
@@ -169,6 +171,122 @@ TEST_F(MsbdumpTest, ALargeListingArrivesByteForByte) {
     EXPECT_TRUE(result.out == expected)
         << into << ": " << result.out.size() << " bytes, " << expected.size()
         << " expected";
+  }
+}
+
+// Blocks that break the layout's limits, and the lines each must give
+// (without their line endings).
+struct HostileBlock {
+  BlockBytes block;
+  std::vector<std::string> lines;
+};
+
+std::vector<HostileBlock> hostile_blocks() {
+  // An entry count of 0xFFFF: only 84 records fit, and the last text ends
+  // at the offset in the block's last two bytes.
+  std::vector<RawRecord> full(kMaxEntriesPerBlock + 1, {5, 6, 510});
+  full.back().text_offset = 512;  // stored at 510 as 00 02
+  std::vector<std::string> full_lines(kMaxEntriesPerBlock - 1,
+                                      "00005, 00006, \"\"");
+  full_lines.push_back("00005, 00006, \"" + std::string("\x00\x02", 2) + "\"");
+  return {
+      {make_raw_block(0xFFFF, full), full_lines},
+      // An end offset past the block, cut at 512.
+      {make_raw_block(1, {{1, 1, 508}, {0, 0, 0xFFFF}}, "wxyz", 508),
+       {"00001, 00001, \"wxyz\""}},
+      // A start past the block before a larger end, then a reversed range.
+      {make_raw_block(2, {{2, 2, 600}, {3, 3, 700}, {0, 0, 0}}),
+       {"00002, 00002, \"\"", "00003, 00003, \"\""}},
+      // Overlapping and reversed ranges over a line feed.
+      {make_raw_block(3, {{4, 4, 100}, {5, 5, 103}, {6, 6, 100}, {0, 0, 105}},
+                      "ab\ncd", 100),
+       {"00004, 00004, \"ab\\n\"", "00005, 00005, \"\"",
+        "00006, 00006, \"ab\\ncd\""}},
+  };
+}
+
+// Where the first difference lies, for listings too long to print.
+std::string first_difference(const std::string& got,
+                             const std::string& expected) {
+  const auto [at, _] = std::mismatch(got.begin(), got.end(), expected.begin(),
+                                     expected.end());
+  const auto offset = static_cast<std::size_t>(at - got.begin());
+  return std::to_string(got.size()) + " bytes, " +
+         std::to_string(expected.size()) + " expected, first difference at " +
+         std::to_string(offset) + ": \"" + got.substr(offset, 40) +
+         "\" against \"" + expected.substr(offset, 40) + "\"";
+}
+
+// Few runs that together pass through most of msbdump, for builds whose
+// every run is slow (32-bit Windows under Wine and qemu: about a minute
+// each): more than one batch of blocks, well-formed blocks with multi-byte
+// texts and line feeds between hostile ones, a cut inside a block after
+// the first batch, the usage and open failures, names outside ASCII.
+TEST_F(MsbdumpTest, AFewRunsThroughEveryPath) {
+  std::vector<Message> messages;
+  for (std::uint16_t chapter = 0; chapter < 120; ++chapter) {
+    for (Message message : sample_messages()) {
+      message.first_number = chapter;
+      messages.push_back(message);
+    }
+  }
+  const std::vector<HostileBlock> hostile = hostile_blocks();
+  std::vector<BlockBytes> blocks;
+  std::vector<std::string> listings;  // each block's
+  for (const std::vector<Message>& group : pack_messages(messages)) {
+    if (blocks.size() % 10 == 3) {
+      const HostileBlock& next = hostile[blocks.size() / 10 % hostile.size()];
+      blocks.push_back(next.block);
+      std::string listing;
+      for (const std::string& text : next.lines) listing += text + kEol;
+      listings.push_back(listing);
+    }
+    blocks.push_back(make_block(group));
+    listings.push_back(reference_listing(group, kEol));
+  }
+  ASSERT_GT(blocks.size(), 128u + 10);
+  const auto listing_of = [&listings](std::size_t count) {
+    std::string listing;
+    for (std::size_t i = 0; i < count; ++i) listing += listings[i];
+    return listing;
+  };
+
+  // The header names every block; the file ends 100 bytes into block 132.
+  constexpr std::size_t kComplete = 131;
+  Bytes cut = make_archive(
+      static_cast<std::uint16_t>(blocks.size()),
+      std::vector<BlockBytes>(blocks.begin(), blocks.begin() + kComplete));
+  cut.insert(cut.end(), blocks[kComplete].begin(),
+             blocks[kComplete].begin() + 100);
+
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    std::string out;
+    int exit_status;
+  } runs[] = {
+      {"every block, Japanese name",
+       {archive("\xE3\x83\xA1\xE3\x83\x83\xE3\x82\xBB\xE3\x83\xBC"
+                "\xE3\x82\xB8.msb",
+                make_archive(blocks))
+            .string()},
+       listing_of(blocks.size()),
+       0},
+      {"cut inside a block, Cyrillic name",
+       {archive("\xD1\x81\xD0\xBE\xD0\xBE\xD0\xB1\xD1\x89.msb", cut).string()},
+       listing_of(kComplete) + "something wrong" + kEol,
+       1},
+      {"no argument", {}, "use .msb file name as first argument" + kEol, 2},
+      {"missing", {(dir_ / "missing.msb").string()},
+       "cannot open this file" + kEol,
+       1},
+  };
+  for (const auto& r : runs) {
+    const Outcome result = run(r.args);
+    EXPECT_TRUE(result.out == r.out)
+        << r.name << ": " << first_difference(result.out, r.out);
+    EXPECT_EQ(result.exit_status, r.exit_status) << r.name;
+    EXPECT_EQ(result.err, "") << r.name;
   }
 }
 

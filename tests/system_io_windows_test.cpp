@@ -1,0 +1,132 @@
+// The Windows C runtime's calls behind system_io.h, on their own: files
+// with names in any script, positions past the end, partial reads, pipes,
+// and descriptors that are not open. Run under Wine by a Windows build's
+// tests.
+
+#include <fcntl.h>
+#include <io.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "system_io.h"
+
+namespace msbdump {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SystemIoWindows : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = fs::temp_directory_path() /
+           (std::string("msbdump_system_io_") + info->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path file(const std::wstring& name, const std::string& contents) {
+    const fs::path path = dir_ / name;
+    std::ofstream out(path, std::ios::binary);
+    out << contents;
+    EXPECT_TRUE(out.good()) << path;
+    return path;
+  }
+
+  fs::path dir_;
+};
+
+std::string pattern(std::size_t size) {
+  std::string text(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) {
+    text[i] = static_cast<char>(i * 7 % 251);
+  }
+  return text;
+}
+
+TEST_F(SystemIoWindows, OpensFilesInAnyScriptButNotDirectoriesOrMissingOnes) {
+  for (const wchar_t* name :
+       {L"archive.msb", L"\u30E1\u30C3\u30BB\u30FC\u30B8.msb",
+        L"\u0441\u043E\u043E\u0431\u0449.msb"}) {
+    const fs::path path = file(name, "abc");
+    const int fd = open_for_reading(path.c_str());
+    EXPECT_GE(fd, 0) << path;
+    std::uint8_t bytes[4] = {};
+    EXPECT_EQ(read_fully(fd, bytes, sizeof bytes), 3u);
+    EXPECT_EQ(std::memcmp(bytes, "abc", 3), 0);
+    EXPECT_EQ(close_file(fd), 0);
+  }
+  EXPECT_EQ(open_for_reading(dir_.c_str()), -1);
+  EXPECT_EQ(open_for_reading((dir_ / L"missing.msb").c_str()), -1);
+}
+
+TEST_F(SystemIoWindows, PositionsPastTheEndAreAcceptedAndReadNothing) {
+  const std::string contents = pattern(1500);
+  const int fd = open_for_reading(file(L"a.msb", contents).c_str());
+  ASSERT_GE(fd, 0);
+  std::vector<std::uint8_t> bytes(2048);
+  // Binary mode: CR, LF and 0x1A come back as they are.
+  ASSERT_TRUE(seek_to(fd, 68));
+  EXPECT_EQ(read_fully(fd, bytes.data(), 1432), 1432u);
+  EXPECT_EQ(std::memcmp(bytes.data(), contents.data() + 68, 1432), 0);
+  ASSERT_TRUE(seek_to(fd, 1024));
+  EXPECT_EQ(read_fully(fd, bytes.data(), bytes.size()), 476u);
+  EXPECT_TRUE(seek_to(fd, 5'000'000'000));
+  EXPECT_EQ(read_fully(fd, bytes.data(), 1), 0u);
+  EXPECT_EQ(close_file(fd), 0);
+}
+
+TEST_F(SystemIoWindows, WritesEverythingToAFileAndAPipe) {
+  const std::string data = pattern(1 << 20);
+  {
+    const fs::path path = dir_ / L"out.txt";
+    const int fd =
+        _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY,
+               _S_IREAD | _S_IWRITE);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(write_fully(fd, data.data(), data.size()), 0);
+    EXPECT_EQ(close_file(fd), 0);
+    std::ifstream in(path, std::ios::binary);
+    const std::string back{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_TRUE(back == data) << back.size() << " bytes";
+  }
+  {
+    // Less than the pipe holds, so that no reader is needed meanwhile.
+    int fds[2] = {-1, -1};
+    ASSERT_EQ(_pipe(fds, 1 << 16, _O_BINARY), 0);
+    const std::size_t size = 40 * 1024;
+    EXPECT_EQ(write_fully(fds[1], data.data(), size), 0);
+    EXPECT_EQ(close_file(fds[1]), 0);
+    std::vector<std::uint8_t> back(size + 1);
+    EXPECT_EQ(read_fully(fds[0], back.data(), back.size()), size);
+    EXPECT_EQ(std::memcmp(back.data(), data.data(), size), 0);
+    EXPECT_EQ(close_file(fds[0]), 0);
+  }
+}
+
+TEST_F(SystemIoWindows, FailuresAreReported) {
+  int fds[2] = {-1, -1};
+  ASSERT_EQ(_pipe(fds, 4096, _O_BINARY), 0);
+  EXPECT_FALSE(seek_to(fds[0], 68)) << "a pipe cannot be positioned";
+  EXPECT_EQ(close_file(fds[0]), 0);
+  const std::string data = pattern(100);
+  EXPECT_NE(write_fully(fds[1], data.data(), data.size()), 0)
+      << "the reader has gone";
+  EXPECT_EQ(close_file(fds[1]), 0);
+  // A descriptor that is no longer open (as a standard output that never
+  // was) closes without error.
+  EXPECT_EQ(close_file(fds[1]), 0);
+  EXPECT_STRNE(error_text(ENOSPC), "");
+}
+
+}  // namespace
+}  // namespace msbdump
