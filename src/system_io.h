@@ -53,6 +53,13 @@ int close_file(int fd);
 // The system's text for `error`.
 const char* error_text(int error);
 
+#ifdef _WIN32
+// Whether `fd` is a console, which takes writes of at most
+// kLargestConsoleWrite bytes (write_in_pieces.h). Files, pipes and the NUL
+// device are not.
+bool is_console(int fd);
+#endif
+
 }  // namespace msbdump
 
 #endif  // MSBDUMP_SYSTEM_IO_H_

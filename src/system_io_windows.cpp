@@ -25,16 +25,16 @@ std::size_t capped(std::size_t size) {
   return size < kLargestTransfer ? size : kLargestTransfer;
 }
 
+}  // namespace
+
 // Only a console handle has a console mode; files, pipes and the NUL
-// device do not.
+// device (which _isatty calls a terminal) do not.
 bool is_console(int fd) {
   // NOLINTNEXTLINE(performance-no-int-to-ptr): the C runtime's own contract
   const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
   DWORD mode = 0;
   return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) != 0;
 }
-
-}  // namespace
 
 int open_for_reading(const PathChar* path) {
   const int fd = _wopen(path, _O_RDONLY | _O_BINARY);

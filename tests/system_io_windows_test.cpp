@@ -113,6 +113,36 @@ TEST_F(SystemIoWindows, WritesEverythingToAFileAndAPipe) {
   }
 }
 
+// Writes to a console are capped; everything else takes whole buffers.
+TEST_F(SystemIoWindows, OnlyAConsoleIsAConsole) {
+  const int file = _wopen((dir_ / L"out.txt").c_str(),
+                          _O_WRONLY | _O_CREAT | _O_BINARY, _S_IWRITE);
+  ASSERT_GE(file, 0);
+  EXPECT_FALSE(is_console(file));
+  EXPECT_EQ(close_file(file), 0);
+  int fds[2] = {-1, -1};
+  ASSERT_EQ(_pipe(fds, 4096, _O_BINARY), 0);
+  EXPECT_FALSE(is_console(fds[1]));
+  EXPECT_EQ(close_file(fds[0]), 0);
+  EXPECT_EQ(close_file(fds[1]), 0);
+  const int nul = _wopen(L"NUL", _O_WRONLY | _O_BINARY);
+  ASSERT_GE(nul, 0);
+  EXPECT_FALSE(is_console(nul)) << "NUL is a character device, not a console";
+  EXPECT_EQ(close_file(nul), 0);
+
+  // The console is there only when the tests run in one (under Wine: when
+  // started from a terminal, as CTest starts them, through script). A
+  // console's mode can be read only through a handle open for reading too,
+  // as a console's standard output is.
+  const int console = _wopen(L"CONOUT$", _O_RDWR | _O_BINARY);
+  if (console < 0) GTEST_SKIP() << "no console to write to";
+  EXPECT_TRUE(is_console(console));
+  std::string lines;
+  while (lines.size() <= 2 * 32767) lines += "a console takes this line\r\n";
+  EXPECT_EQ(write_fully(console, lines.data(), lines.size()), 0);
+  EXPECT_EQ(close_file(console), 0);
+}
+
 TEST_F(SystemIoWindows, FailuresAreReported) {
   int fds[2] = {-1, -1};
   ASSERT_EQ(_pipe(fds, 4096, _O_BINARY), 0);
