@@ -42,8 +42,9 @@ bool seek_to(int fd, std::uint64_t position);
 std::size_t read_fully(int fd, std::uint8_t* into, std::size_t size);
 
 // Writes all `size` bytes, continuing after partial writes and interrupted
-// ones, and waiting for room when `fd` is non-blocking and full. Returns 0,
-// or the error that stopped it (nothing more is written after that).
+// ones, and waiting for room when `fd` is non-blocking and full; a Windows
+// console gets them in pieces it accepts. Returns 0, or the error that
+// stopped it (nothing more is written after that).
 int write_fully(int fd, const char* data, std::size_t size);
 
 // Closes `fd` and returns 0 or the error close reported; a descriptor that
