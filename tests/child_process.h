@@ -23,7 +23,7 @@ enum class StdoutKind {
 };
 
 struct ChildOutcome {
-  bool exited = false;  // false: killed by a signal, or never started
+  bool exited = false;     // false: killed by a signal, or never started
   bool timed_out = false;  // killed when its time limit ran out
   int exit_status = -1;
   std::string out;  // for kCapture and kSlowNonBlockingPipe

@@ -208,8 +208,8 @@ std::vector<HostileBlock> hostile_blocks() {
 // Where the first difference lies, for listings too long to print.
 std::string first_difference(const std::string& got,
                              const std::string& expected) {
-  const auto [at, _] = std::mismatch(got.begin(), got.end(), expected.begin(),
-                                     expected.end());
+  const auto [at, _] =
+      std::mismatch(got.begin(), got.end(), expected.begin(), expected.end());
   const auto offset = static_cast<std::size_t>(at - got.begin());
   return std::to_string(got.size()) + " bytes, " +
          std::to_string(expected.size()) + " expected, first difference at " +
@@ -277,7 +277,8 @@ TEST_F(MsbdumpTest, AFewRunsThroughEveryPath) {
        listing_of(kComplete) + "something wrong" + kEol,
        1},
       {"no argument", {}, "use .msb file name as first argument" + kEol, 2},
-      {"missing", {(dir_ / "missing.msb").string()},
+      {"missing",
+       {(dir_ / "missing.msb").string()},
        "cannot open this file" + kEol,
        1},
   };
@@ -364,8 +365,8 @@ TEST_F(MsbdumpTest, AStreamThatCannotBePositionedIsSomethingWrong) {
   for (const bool with_writer : {true, false}) {
     const int writer = with_writer ? open(fifo.c_str(), O_RDWR) : -1;
     ASSERT_EQ(writer >= 0, with_writer);
-    const Outcome result = run({fifo.string()}, StdoutKind::kCapture,
-                               std::chrono::seconds(10));
+    const Outcome result =
+        run({fifo.string()}, StdoutKind::kCapture, std::chrono::seconds(10));
     if (writer >= 0) close(writer);
     const char* which = with_writer ? "with a writer" : "with no writer";
     EXPECT_FALSE(result.timed_out) << which;

@@ -4,9 +4,8 @@
 // tests.
 
 #include <fcntl.h>
-#include <io.h>
-
 #include <gtest/gtest.h>
+#include <io.h>
 
 #include <cerrno>
 #include <cstdint>

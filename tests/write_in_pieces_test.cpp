@@ -65,9 +65,9 @@ TEST(WriteInPieces, AConsoleGetsPiecesItAcceptsAndEveryByteArrives) {
         std::size_t{65536}, std::size_t{128 * 1024}}) {
     const std::string data = pattern(size);
     FakeOutput console = windows7_console();
-    EXPECT_EQ(write_in_pieces(data.data(), data.size(), largest_write(true),
-                              console),
-              0)
+    EXPECT_EQ(
+        write_in_pieces(data.data(), data.size(), largest_write(true), console),
+        0)
         << size;
     EXPECT_TRUE(console.received == data) << size;
     EXPECT_EQ(console.calls.size(),
@@ -81,9 +81,9 @@ TEST(WriteInPieces, UncappedAWindows7ConsoleRefusesAListingsWrite) {
   // than such a console takes.
   const std::string data = pattern(40 * 1024);
   FakeOutput console = windows7_console();
-  EXPECT_EQ(write_in_pieces(data.data(), data.size(), largest_write(false),
-                            console),
-            ENOMEM);
+  EXPECT_EQ(
+      write_in_pieces(data.data(), data.size(), largest_write(false), console),
+      ENOMEM);
 }
 
 TEST(WriteInPieces, FilesAndPipesGetTheWholeBufferAtOnce) {
@@ -124,9 +124,9 @@ TEST(WriteInPieces, StopsAtTheFirstFailureWithItsError) {
     console.fail_at = 2;
     console.result_at_failure = c.result;
     console.error_at_failure = c.error;
-    EXPECT_EQ(write_in_pieces(data.data(), data.size(), largest_write(true),
-                              console),
-              c.expected)
+    EXPECT_EQ(
+        write_in_pieces(data.data(), data.size(), largest_write(true), console),
+        c.expected)
         << c.name;
     EXPECT_EQ(console.calls.size(), 3u) << c.name << ": no call after it";
     EXPECT_EQ(console.received, data.substr(0, 2 * kLargestConsoleWrite))
