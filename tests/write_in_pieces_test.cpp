@@ -62,7 +62,7 @@ TEST(WriteInPieces, AConsoleGetsPiecesItAcceptsAndEveryByteArrives) {
        {std::size_t{1}, kLargestConsoleWrite - 1, kLargestConsoleWrite,
         kLargestConsoleWrite + 1, std::size_t{32768}, std::size_t{32769},
         2 * kLargestConsoleWrite, 2 * kLargestConsoleWrite + 1,
-        std::size_t{65536}, std::size_t{128 * 1024}}) {
+        std::size_t{65536}, std::size_t{128} * 1024}) {
     const std::string data = pattern(size);
     FakeOutput console = windows7_console();
     EXPECT_EQ(
@@ -79,7 +79,7 @@ TEST(WriteInPieces, AConsoleGetsPiecesItAcceptsAndEveryByteArrives) {
 TEST(WriteInPieces, UncappedAWindows7ConsoleRefusesAListingsWrite) {
   // Why the cap: the pieces msbdump writes to files and pipes are larger
   // than such a console takes.
-  const std::string data = pattern(40 * 1024);
+  const std::string data = pattern(std::size_t{40} * 1024);
   FakeOutput console = windows7_console();
   EXPECT_EQ(
       write_in_pieces(data.data(), data.size(), largest_write(false), console),
@@ -87,7 +87,7 @@ TEST(WriteInPieces, UncappedAWindows7ConsoleRefusesAListingsWrite) {
 }
 
 TEST(WriteInPieces, FilesAndPipesGetTheWholeBufferAtOnce) {
-  const std::string data = pattern(128 * 1024);
+  const std::string data = pattern(std::size_t{128} * 1024);
   FakeOutput file;
   EXPECT_EQ(
       write_in_pieces(data.data(), data.size(), largest_write(false), file), 0);
