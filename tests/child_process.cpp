@@ -54,15 +54,17 @@ std::pair<int, bool> wait_within(pid_t pid,
     return {status, false};
   }
   const auto deadline = std::chrono::steady_clock::now() + time_limit;
-  while (waitpid(pid, &status, WNOHANG) == 0) {
+  for (;;) {
+    const pid_t ended = waitpid(pid, &status, WNOHANG);
+    if (ended == pid || (ended < 0 && errno != EINTR)) return {status, false};
     if (std::chrono::steady_clock::now() >= deadline) {
       kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
+      while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+      }
       return {status, true};
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  return {status, false};
 }
 
 }  // namespace
