@@ -218,7 +218,7 @@ std::string first_difference(const std::string& got,
 }
 
 // Few runs that together pass through most of msbdump, for builds whose
-// every run is slow (32-bit Windows under Wine and qemu: about a minute
+// every run is slow (32-bit Windows under Wine and qemu: about 40 seconds
 // each): more than one batch of blocks, well-formed blocks with multi-byte
 // texts and line feeds between hostile ones, a cut inside a block after
 // the first batch, the usage and open failures, names outside ASCII.
