@@ -16,6 +16,8 @@
 #include <filesystem>
 #include <string>
 
+#include "test_pattern.h"
+
 namespace msbdump {
 namespace {
 
@@ -91,14 +93,6 @@ class Ticker {
  private:
   struct sigaction previous_ {};
 };
-
-std::string test_pattern(std::size_t size) {
-  std::string pattern(size, '\0');
-  for (std::size_t i = 0; i < size; ++i) {
-    pattern[i] = static_cast<char>(i * 7 % 251);
-  }
-  return pattern;
-}
 
 // What the slow reader's handler has taken out of the pipe.
 constexpr std::size_t kSent = std::size_t{1} << 20;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "system_io.h"
+#include "test_pattern.h"
 
 namespace msbdump {
 namespace {
@@ -44,14 +45,6 @@ class SystemIoWindows : public ::testing::Test {
   fs::path dir_;
 };
 
-std::string pattern(std::size_t size) {
-  std::string text(size, '\0');
-  for (std::size_t i = 0; i < size; ++i) {
-    text[i] = static_cast<char>(i * 7 % 251);
-  }
-  return text;
-}
-
 TEST_F(SystemIoWindows, OpensFilesInAnyScriptButNotDirectoriesOrMissingOnes) {
   for (const wchar_t* name :
        {L"archive.msb", L"\u30E1\u30C3\u30BB\u30FC\u30B8.msb",
@@ -69,7 +62,7 @@ TEST_F(SystemIoWindows, OpensFilesInAnyScriptButNotDirectoriesOrMissingOnes) {
 }
 
 TEST_F(SystemIoWindows, PositionsPastTheEndAreAcceptedAndReadNothing) {
-  const std::string contents = pattern(1500);
+  const std::string contents = test_pattern(1500);
   const int fd = open_for_reading(file(L"a.msb", contents).c_str());
   ASSERT_GE(fd, 0);
   std::vector<std::uint8_t> bytes(2048);
@@ -85,7 +78,7 @@ TEST_F(SystemIoWindows, PositionsPastTheEndAreAcceptedAndReadNothing) {
 }
 
 TEST_F(SystemIoWindows, WritesEverythingToAFileAndAPipe) {
-  const std::string data = pattern(1 << 20);
+  const std::string data = test_pattern(1 << 20);
   {
     const fs::path path = dir_ / L"out.txt";
     const int fd =
@@ -147,7 +140,7 @@ TEST_F(SystemIoWindows, FailuresAreReported) {
   ASSERT_EQ(_pipe(fds, 4096, _O_BINARY), 0);
   EXPECT_FALSE(seek_to(fds[0], 68)) << "a pipe cannot be positioned";
   EXPECT_EQ(close_file(fds[0]), 0);
-  const std::string data = pattern(100);
+  const std::string data = test_pattern(100);
   EXPECT_NE(write_fully(fds[1], data.data(), data.size()), 0)
       << "the reader has gone";
   EXPECT_EQ(close_file(fds[1]), 0);

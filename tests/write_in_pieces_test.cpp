@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "test_pattern.h"
+
 namespace msbdump {
 namespace {
 
@@ -41,14 +43,6 @@ struct FakeOutput {
   }
 };
 
-std::string pattern(std::size_t size) {
-  std::string text(size, '\0');
-  for (std::size_t i = 0; i < size; ++i) {
-    text[i] = static_cast<char>(i * 7 % 251);
-  }
-  return text;
-}
-
 FakeOutput windows7_console() {
   FakeOutput console;
   console.refuse_over = 65536 / 2;  // 64 KiB of UTF-16
@@ -63,7 +57,7 @@ TEST(WriteInPieces, AConsoleGetsPiecesItAcceptsAndEveryByteArrives) {
         kLargestConsoleWrite + 1, std::size_t{32768}, std::size_t{32769},
         2 * kLargestConsoleWrite, 2 * kLargestConsoleWrite + 1,
         std::size_t{65536}, std::size_t{128} * 1024}) {
-    const std::string data = pattern(size);
+    const std::string data = test_pattern(size);
     FakeOutput console = windows7_console();
     EXPECT_EQ(
         write_in_pieces(data.data(), data.size(), largest_write(true), console),
@@ -79,7 +73,7 @@ TEST(WriteInPieces, AConsoleGetsPiecesItAcceptsAndEveryByteArrives) {
 TEST(WriteInPieces, UncappedAWindows7ConsoleRefusesAListingsWrite) {
   // Why the cap: the pieces msbdump writes to files and pipes are larger
   // than such a console takes.
-  const std::string data = pattern(std::size_t{40} * 1024);
+  const std::string data = test_pattern(std::size_t{40} * 1024);
   FakeOutput console = windows7_console();
   EXPECT_EQ(
       write_in_pieces(data.data(), data.size(), largest_write(false), console),
@@ -87,7 +81,7 @@ TEST(WriteInPieces, UncappedAWindows7ConsoleRefusesAListingsWrite) {
 }
 
 TEST(WriteInPieces, FilesAndPipesGetTheWholeBufferAtOnce) {
-  const std::string data = pattern(std::size_t{128} * 1024);
+  const std::string data = test_pattern(std::size_t{128} * 1024);
   FakeOutput file;
   EXPECT_EQ(
       write_in_pieces(data.data(), data.size(), largest_write(false), file), 0);
@@ -97,7 +91,7 @@ TEST(WriteInPieces, FilesAndPipesGetTheWholeBufferAtOnce) {
 
 TEST(WriteInPieces, PartialWritesAreContinuedWhereTheyStopped) {
   for (const bool to_console : {false, true}) {
-    const std::string data = pattern(100'000);
+    const std::string data = test_pattern(100'000);
     FakeOutput pipe;
     pipe.most_per_call = 4093;  // not a divisor of anything here
     EXPECT_EQ(write_in_pieces(data.data(), data.size(),
@@ -108,7 +102,7 @@ TEST(WriteInPieces, PartialWritesAreContinuedWhereTheyStopped) {
 }
 
 TEST(WriteInPieces, StopsAtTheFirstFailureWithItsError) {
-  const std::string data = pattern(5 * kLargestConsoleWrite);
+  const std::string data = test_pattern(5 * kLargestConsoleWrite);
   const struct {
     const char* name;
     int result;
