@@ -275,6 +275,29 @@ TEST_F(FaultInjection, AWriteThatWouldBlockIsRetried) {
   }
 }
 
+// A refused position, as a pipe refuses one: nothing is listed and the
+// archive is not read after it. The block count's position gives "something
+// wrong" on a line of its own; the index region's gives it with no line
+// ending, as that message has always come.
+TEST_F(FaultInjection, ARefusedPositionIsSomethingWrongAndNothingMore) {
+  const auto seeks = calls_on(clean_.trace, "lseek", archive_fd_);
+  ASSERT_EQ(seeks.size(), 2u) << "the block count's and the index region's";
+  const char* const messages[] = {"something wrong\n", "something wrong"};
+  for (std::size_t i = 0; i < seeks.size(); ++i) {
+    const Traced run =
+        run_traced("lseek:error=ESPIPE:when=" + std::to_string(seeks[i].when));
+    const auto at = ::testing::Message() << "position " << i + 1;
+    EXPECT_EQ(run.outcome.exit_status, 1) << at;
+    EXPECT_EQ(run.outcome.err, "") << at;
+    EXPECT_EQ(run.outcome.out, messages[i]) << at;
+    // Only the block count's two bytes may have been read before.
+    std::size_t read_total = 0;
+    for (const Numbered& read : calls_on(run.trace, "read", archive_fd_))
+      read_total += static_cast<std::size_t>(read.call.result);
+    EXPECT_EQ(read_total, i == 0 ? 0u : 2u) << at;
+  }
+}
+
 // Some file systems report a failed write only when the file is closed.
 TEST_F(FaultInjection, AFailedCloseOfStandardOutputIsAFailedListing) {
   const auto closes = calls_on(clean_.trace, "close", "1");
