@@ -44,7 +44,8 @@ std::size_t read_fully(int fd, std::uint8_t* into, std::size_t size);
 // Writes all `size` bytes, continuing after partial writes and interrupted
 // ones, and waiting for room when `fd` is non-blocking and full; a Windows
 // console gets them in pieces it accepts. Returns 0, or the error that
-// stopped it (nothing more is written after that).
+// stopped it (nothing more is written after that): EPIPE for a pipe whose
+// reader has gone, on Windows too.
 int write_fully(int fd, const char* data, std::size_t size);
 
 // Closes `fd` and returns 0 or the error close reported; a descriptor that

@@ -1,11 +1,12 @@
 // Windows: the C runtime's descriptor calls (_wopen, _lseeki64, _read,
-// _write, _close), in binary mode, and GetConsoleMode to tell a console.
+// _write, _close), in binary mode; GetConsoleMode to tell a console, and
+// GetFileType to tell a pipe whose reader has gone.
 
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
 
-// Only what GetConsoleMode needs.
+// Only what GetConsoleMode and GetFileType need.
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
 #include <windows.h>
@@ -25,13 +26,40 @@ std::size_t capped(std::size_t size) {
   return size < kLargestTransfer ? size : kLargestTransfer;
 }
 
+HANDLE handle_of(int fd) {
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): the C runtime's own contract
+  return reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+}
+
+// Whether the last error says that a pipe's other end has gone: closed by
+// its reader (ERROR_NO_DATA, "the pipe is being closed"), or disconnected
+// (ERROR_PIPE_NOT_CONNECTED, as Wine also reports a Linux pipe whose reader
+// has gone).
+bool pipe_end_gone(DWORD last_error) {
+  return last_error == ERROR_NO_DATA || last_error == ERROR_PIPE_NOT_CONNECTED;
+}
+
+// _write on `fd`, with a broken pipe called one. Windows has no SIGPIPE: a
+// write to a pipe whose reader has gone just fails, with an error the C
+// runtime knows no errno for and reports as EINVAL, a wrong argument.
+// Every other failure keeps its errno.
+int write_some(int fd, const char* data, std::size_t size) {
+  // The last error must be this write's, not one left from before.
+  SetLastError(ERROR_SUCCESS);
+  const int written = _write(fd, data, static_cast<unsigned>(size));
+  if (written < 0 && errno == EINVAL && pipe_end_gone(GetLastError()) &&
+      GetFileType(handle_of(fd)) == FILE_TYPE_PIPE) {
+    errno = EPIPE;
+  }
+  return written;
+}
+
 }  // namespace
 
 // Only a console handle has a console mode; files, pipes and the NUL
 // device (which _isatty calls a terminal) do not.
 bool is_console(int fd) {
-  // NOLINTNEXTLINE(performance-no-int-to-ptr): the C runtime's own contract
-  const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+  const HANDLE handle = handle_of(fd);
   DWORD mode = 0;
   return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) != 0;
 }
@@ -66,8 +94,7 @@ std::size_t read_fully(int fd, std::uint8_t* into, std::size_t size) {
 int write_fully(int fd, const char* data, std::size_t size) {
   return write_in_pieces(data, size, largest_write(is_console(fd)),
                          [fd](const char* piece, std::size_t piece_size) {
-                           return _write(fd, piece,
-                                         static_cast<unsigned>(piece_size));
+                           return write_some(fd, piece, piece_size);
                          });
 }
 

@@ -221,7 +221,8 @@ std::string first_difference(const std::string& got,
 // every run is slow (32-bit Windows under Wine and qemu: about 40 seconds
 // each): more than one batch of blocks, well-formed blocks with multi-byte
 // texts and line feeds between hostile ones, a cut inside a block after
-// the first batch, the usage and open failures, names outside ASCII.
+// the first batch, the usage and open failures, names outside ASCII, and a
+// reader that has gone (which Windows reports in a way of its own).
 TEST_F(MsbdumpTest, AFewRunsThroughEveryPath) {
   std::vector<Message> messages;
   for (std::uint16_t chapter = 0; chapter < 120; ++chapter) {
@@ -259,35 +260,58 @@ TEST_F(MsbdumpTest, AFewRunsThroughEveryPath) {
   cut.insert(cut.end(), blocks[kComplete].begin(),
              blocks[kComplete].begin() + 100);
 
+  const std::string whole =
+      archive(
+          "\xE3\x83\xA1\xE3\x83\x83\xE3\x82\xBB\xE3\x83\xBC"
+          "\xE3\x82\xB8.msb",
+          make_archive(blocks))
+          .string();
+  const std::string kNoError;
   const struct {
     const char* name;
     std::vector<std::string> args;
+    StdoutKind where;
     std::string out;
+    std::string err;
     int exit_status;
   } runs[] = {
       {"every block, Japanese name",
-       {archive("\xE3\x83\xA1\xE3\x83\x83\xE3\x82\xBB\xE3\x83\xBC"
-                "\xE3\x82\xB8.msb",
-                make_archive(blocks))
-            .string()},
+       {whole},
+       StdoutKind::kCapture,
        listing_of(blocks.size()),
+       kNoError,
        0},
       {"cut inside a block, Cyrillic name",
        {archive("\xD1\x81\xD0\xBE\xD0\xBE\xD0\xB1\xD1\x89.msb", cut).string()},
+       StdoutKind::kCapture,
        listing_of(kComplete) + "something wrong" + kEol,
+       kNoError,
        1},
-      {"no argument", {}, "use .msb file name as first argument" + kEol, 2},
+      {"no argument",
+       {},
+       StdoutKind::kCapture,
+       "use .msb file name as first argument" + kEol,
+       kNoError,
+       2},
       {"missing",
        {(dir_ / "missing.msb").string()},
+       StdoutKind::kCapture,
        "cannot open this file" + kEol,
+       kNoError,
        1},
+      {"a reader gone",
+       {whole},
+       StdoutKind::kBrokenPipe,
+       "",
+       "msbdump: cannot write the listing: Broken pipe" + kEol,
+       3},
   };
   for (const auto& r : runs) {
-    const Outcome result = run(r.args);
+    const Outcome result = run(r.args, r.where);
     EXPECT_TRUE(result.out == r.out)
         << r.name << ": " << first_difference(result.out, r.out);
     EXPECT_EQ(result.exit_status, r.exit_status) << r.name;
-    EXPECT_EQ(result.err, "") << r.name;
+    EXPECT_EQ(result.err, r.err) << r.name;
   }
 }
 
@@ -336,21 +360,32 @@ TEST_F(MsbdumpTest, ReportsAListingThatCannotBeWritten) {
       "big.msb",
       make_archive(std::vector<BlockBytes>(
           300, make_block(std::vector<Message>(40, Message{1, 2, "abcd"})))));
-  const StdoutKind kinds[] = {StdoutKind::kDevFull, StdoutKind::kClosed,
-                              StdoutKind::kBrokenPipe};
-  for (StdoutKind kind : kinds) {
-    if (kWindowsBuild && kind != StdoutKind::kDevFull)
-      continue;  // POSIX-only setups
+  const struct {
+    StdoutKind kind;
+    const char* name;
+    const char* reason;  // null: whatever the system calls it
+  } outputs[] = {
+      {StdoutKind::kDevFull, "a full device", nullptr},
+      {StdoutKind::kClosed, "no standard output", nullptr},
+      // On Windows, with no SIGPIPE, too.
+      {StdoutKind::kBrokenPipe, "a reader gone", "Broken pipe"},
+  };
+  for (const auto& output : outputs) {
+    if (kWindowsBuild && output.kind == StdoutKind::kClosed)
+      continue;  // a POSIX setup
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{path.string()},
           std::vector<std::string>{}}) {
-      const Outcome result = run(args, kind);
-      const int kind_number = static_cast<int>(kind);
-      EXPECT_EQ(result.exit_status, 3) << "kind " << kind_number;
-      EXPECT_EQ(result.err.rfind("msbdump: cannot write the listing", 0), 0u)
-          << "kind " << kind_number << ": " << result.err;
+      const Outcome result = run(args, output.kind);
+      EXPECT_EQ(result.exit_status, 3) << output.name;
+      const std::string prefix = "msbdump: cannot write the listing: ";
+      EXPECT_EQ(result.err.rfind(prefix, 0), 0u)
+          << output.name << ": " << result.err;
       EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1)
           << result.err;
+      if (output.reason != nullptr) {
+        EXPECT_EQ(result.err, prefix + output.reason + kEol) << output.name;
+      }
     }
   }
 }

@@ -6,6 +6,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <io.h>
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -140,14 +142,73 @@ TEST_F(SystemIoWindows, FailuresAreReported) {
   ASSERT_EQ(_pipe(fds, 4096, _O_BINARY), 0);
   EXPECT_FALSE(seek_to(fds[0], 68)) << "a pipe cannot be positioned";
   EXPECT_EQ(close_file(fds[0]), 0);
-  const std::string data = test_pattern(100);
-  EXPECT_NE(write_fully(fds[1], data.data(), data.size()), 0)
-      << "the reader has gone";
   EXPECT_EQ(close_file(fds[1]), 0);
   // A descriptor that is no longer open (as a standard output that never
   // was) closes without error.
   EXPECT_EQ(close_file(fds[1]), 0);
   EXPECT_STRNE(error_text(ENOSPC), "");
+}
+
+// With no SIGPIPE on Windows, a reader that quits (`msbdump x.msb | more`,
+// then q) shows only as a failed write, which must read "Broken pipe", not
+// the C runtime's "Invalid argument". Windows says so in two ways: a pipe
+// whose reader closed it, and one whose other end disconnected (which is
+// also how Wine passes on a Linux pipe whose reader has gone).
+TEST_F(SystemIoWindows, AWriteToAPipeWhoseReaderHasGoneIsABrokenPipe) {
+  const std::string data = test_pattern(100);
+  for (const bool written_before : {false, true}) {
+    int fds[2] = {-1, -1};
+    ASSERT_EQ(_pipe(fds, 4096, _O_BINARY), 0);
+    if (written_before) {
+      EXPECT_EQ(write_fully(fds[1], data.data(), data.size()), 0);
+    }
+    EXPECT_EQ(close_file(fds[0]), 0);
+    EXPECT_EQ(write_fully(fds[1], data.data(), data.size()), EPIPE)
+        << (written_before ? "after a first write" : "at the first write");
+    EXPECT_EQ(close_file(fds[1]), 0);
+  }
+
+  const std::wstring name =
+      L"\\\\.\\pipe\\msbdump_" + std::to_wstring(GetCurrentProcessId());
+  const HANDLE server =
+      CreateNamedPipeW(name.c_str(), PIPE_ACCESS_INBOUND, PIPE_TYPE_BYTE, 1,
+                       4096, 4096, 0, nullptr);
+  ASSERT_NE(server, INVALID_HANDLE_VALUE);
+  const HANDLE client = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(client, INVALID_HANDLE_VALUE);
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): the C runtime's own contract
+  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(client), _O_WRONLY);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(write_fully(fd, data.data(), data.size()), 0);
+  ASSERT_TRUE(DisconnectNamedPipe(server));
+  EXPECT_EQ(write_fully(fd, data.data(), data.size()), EPIPE)
+      << "a named pipe disconnected";
+  EXPECT_EQ(close_file(fd), 0);
+  CloseHandle(server);
+
+  EXPECT_STREQ(error_text(EPIPE), "Broken pipe");
+}
+
+// Every other failed write keeps the C runtime's own errno, a pipe's
+// included: the descriptors below are open only for reading.
+TEST_F(SystemIoWindows, OtherFailedWritesKeepTheirOwnError) {
+  const std::string data = test_pattern(100);
+  const int read_only = open_for_reading(file(L"a.msb", "abc").c_str());
+  ASSERT_GE(read_only, 0);
+  int fds[2] = {-1, -1};
+  ASSERT_EQ(_pipe(fds, 4096, _O_BINARY), 0);
+  for (const int fd : {read_only, fds[0]}) {
+    errno = 0;
+    ASSERT_EQ(_write(fd, data.data(), 1), -1) << fd;
+    const int own_error = errno;
+    EXPECT_NE(own_error, EPIPE);
+    EXPECT_EQ(write_fully(fd, data.data(), data.size()), own_error)
+        << "descriptor " << fd;
+  }
+  EXPECT_EQ(close_file(read_only), 0);
+  EXPECT_EQ(close_file(fds[0]), 0);
+  EXPECT_EQ(close_file(fds[1]), 0);
 }
 
 }  // namespace
