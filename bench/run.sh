@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Measures msbdump on the benchmark shapes and prints one table row per shape:
 # the listing's size, user-space instructions per byte of listing (callgrind),
-# wall time against cat of the same listing (both writing into a pipe; the
-# median of paired hyperfine runs) and peak memory (maximum resident set),
-# after the machine and the text copier it measured.
+# wall time against cat of the same listing (both writing into a pipe that
+# nobody reads; the median of paired hyperfine runs), the same ratio with a
+# real reader (`| wc -c`), and peak memory (maximum resident set), after the
+# machine and the text copier it measured.
 #
 #   bench/run.sh [RUNS]     needs valgrind, hyperfine and GNU time
 set -euo pipefail
@@ -38,8 +39,8 @@ echo "machine: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ */
 echo "text copier: ${copier:-unknown}"
 echo "one-block archive: peak memory $one_block_kib KiB"
 echo
-echo "| shape | listing | instructions/byte | msbdump | cat | ratio | peak memory |"
-echo "|---|---|---|---|---|---|---|"
+echo "| shape | listing | instructions/byte | msbdump | cat | ratio | ratio into wc -c | peak memory |"
+echo "|---|---|---|---|---|---|---|---|"
 for shape in short realistic dense escapes amplified; do
   archive="$work/$shape.msb"
   "$msbdump" "$archive" >"$work/listing"
@@ -50,7 +51,10 @@ for shape in short realistic dense escapes amplified; do
   ours=$(median_ms "$msbdump $archive")
   theirs=$(median_ms "cat $work/listing")
   ratio=$(python3 -c "print('%.2f' % ($ours / $theirs))")
+  piped_ours=$(median_ms "$msbdump $archive | wc -c")
+  piped_theirs=$(median_ms "cat $work/listing | wc -c")
+  piped_ratio=$(python3 -c "print('%.2f' % ($piped_ours / $piped_theirs))")
   peak=$(peak_kib "$archive")
-  printf '| %s | %s bytes | %s | %s ms | %s ms | %s | %s KiB |\n' \
-    "$shape" "$size" "$per_byte" "$ours" "$theirs" "$ratio" "$peak"
+  printf '| %s | %s bytes | %s | %s ms | %s ms | %s | %s | %s KiB |\n' \
+    "$shape" "$size" "$per_byte" "$ours" "$theirs" "$ratio" "$piped_ratio" "$peak"
 done
