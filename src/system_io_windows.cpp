@@ -31,23 +31,27 @@ HANDLE handle_of(int fd) {
   return reinterpret_cast<HANDLE>(_get_osfhandle(fd));
 }
 
-// Whether the last error says that a pipe's other end has gone: closed by
-// its reader (ERROR_NO_DATA, "the pipe is being closed"), or disconnected
-// (ERROR_PIPE_NOT_CONNECTED, as Wine also reports a Linux pipe whose reader
-// has gone).
-bool pipe_end_gone(DWORD last_error) {
-  return last_error == ERROR_NO_DATA || last_error == ERROR_PIPE_NOT_CONNECTED;
+// Whether a write to a pipe that the C runtime failed with EINVAL, a wrong
+// argument, failed because the pipe's reader has gone. Windows has no
+// SIGPIPE and says so with an error the C runtime knows no errno for:
+// ERROR_NO_DATA ("the pipe is being closed") once the reader has closed its
+// end, ERROR_PIPE_NOT_CONNECTED once the pipe is disconnected (as Wine also
+// reports a Linux pipe with no reader). Or with no error at all: when the
+// reader leaves in the middle of a write, Wine's WriteFile reports the part
+// that went through as a short success, which Wine's C runtime turns into
+// EINVAL; nothing else cuts a write to a blocking pipe short.
+bool reader_gone(DWORD last_error) {
+  return last_error == ERROR_NO_DATA ||
+         last_error == ERROR_PIPE_NOT_CONNECTED || last_error == ERROR_SUCCESS;
 }
 
-// _write on `fd`, with a broken pipe called one. Windows has no SIGPIPE: a
-// write to a pipe whose reader has gone just fails, with an error the C
-// runtime knows no errno for and reports as EINVAL, a wrong argument.
+// _write on `fd`, with a pipe whose reader has gone called a broken pipe.
 // Every other failure keeps its errno.
 int write_some(int fd, const char* data, std::size_t size) {
   // The last error must be this write's, not one left from before.
   SetLastError(ERROR_SUCCESS);
   const int written = _write(fd, data, static_cast<unsigned>(size));
-  if (written < 0 && errno == EINVAL && pipe_end_gone(GetLastError()) &&
+  if (written < 0 && errno == EINVAL && reader_gone(GetLastError()) &&
       GetFileType(handle_of(fd)) == FILE_TYPE_PIPE) {
     errno = EPIPE;
   }

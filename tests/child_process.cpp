@@ -28,17 +28,18 @@ std::vector<std::string> split_words(const std::string& text) {
 
 namespace {
 
-// Reads everything from `fd` a little at a time, pausing after each read
-// long enough for the writer to fill the pipe and meet EAGAIN.
-std::string read_slowly(int fd) {
+// Reads from `fd` until it ends or at least `limit` bytes have come,
+// pausing for `pause` after each read.
+std::string read_pipe(int fd, std::size_t limit,
+                      std::chrono::microseconds pause) {
   std::string text;
   char piece[4096];
-  for (;;) {
+  while (text.size() < limit) {
     const ssize_t got = read(fd, piece, sizeof piece);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) break;
     text.append(piece, static_cast<std::size_t>(got));
-    std::this_thread::sleep_for(std::chrono::microseconds(100));
+    std::this_thread::sleep_for(pause);
   }
   return text;
 }
@@ -84,7 +85,10 @@ ChildOutcome run_child(const std::vector<std::string>& argv, StdoutKind kind,
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   int pipe_fds[2] = {-1, -1};
   const bool piped = kind == StdoutKind::kBrokenPipe ||
+                     kind == StdoutKind::kReaderQuits ||
                      kind == StdoutKind::kSlowNonBlockingPipe;
+  const bool sigpipe_ignored =
+      kind == StdoutKind::kBrokenPipe || kind == StdoutKind::kReaderQuits;
   if (piped && pipe(pipe_fds) != 0) return {};
   switch (kind) {
     case StdoutKind::kCapture:
@@ -100,7 +104,9 @@ ChildOutcome run_child(const std::vector<std::string>& argv, StdoutKind kind,
     case StdoutKind::kBrokenPipe:
       close(pipe_fds[0]);
       pipe_fds[0] = -1;
-      (void)signal(SIGPIPE, SIG_IGN);  // inherited by the child
+      break;
+    case StdoutKind::kReaderQuits:
+      posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
       break;
     case StdoutKind::kSlowNonBlockingPipe:
       // O_NONBLOCK belongs to the open pipe, which the child shares.
@@ -109,6 +115,7 @@ ChildOutcome run_child(const std::vector<std::string>& argv, StdoutKind kind,
       posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
       break;
   }
+  if (sigpipe_ignored) (void)signal(SIGPIPE, SIG_IGN);  // inherited
   if (piped) {
     posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 1);
     posix_spawn_file_actions_addclose(&actions, pipe_fds[1]);
@@ -123,10 +130,18 @@ ChildOutcome run_child(const std::vector<std::string>& argv, StdoutKind kind,
 
   ChildOutcome outcome;
   if (spawned == 0 && kind == StdoutKind::kSlowNonBlockingPipe) {
-    outcome.out = read_slowly(pipe_fds[0]);
+    // Slowly enough for the writer to fill the pipe and meet EAGAIN.
+    outcome.out = read_pipe(pipe_fds[0], std::string::npos,
+                            std::chrono::microseconds(100));
+  }
+  if (spawned == 0 && kind == StdoutKind::kReaderQuits) {
+    // Slowly, so that the writer is waiting for room, in the middle of a
+    // write, when the reader quits.
+    outcome.out = read_pipe(pipe_fds[0], kReaderQuitsAfter,
+                            std::chrono::microseconds(100));
   }
   if (pipe_fds[0] >= 0) close(pipe_fds[0]);
-  if (kind == StdoutKind::kBrokenPipe) (void)signal(SIGPIPE, SIG_DFL);
+  if (sigpipe_ignored) (void)signal(SIGPIPE, SIG_DFL);
   if (spawned != 0) return outcome;
   const auto [status, timed_out] = wait_within(pid, time_limit);
   outcome.timed_out = timed_out;

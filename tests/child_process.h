@@ -5,6 +5,7 @@
 #define MSBDUMP_TESTS_CHILD_PROCESS_H_
 
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,16 +18,22 @@ enum class StdoutKind {
   kDevFull,     // /dev/full: every write fails with ENOSPC
   kClosed,      // no descriptor 1 at all
   kBrokenPipe,  // a pipe whose reader has gone, with SIGPIPE ignored
+  // A pipe whose reader takes the first kReaderQuitsAfter bytes or a little
+  // more (captured), then closes it, with SIGPIPE ignored: as a pager that
+  // is quit.
+  kReaderQuits,
   // A pipe left non-blocking (as a parent may leave it) with a reader that
   // takes a little at a time and pauses in between; captured.
   kSlowNonBlockingPipe,
 };
 
+inline constexpr std::size_t kReaderQuitsAfter = 100'000;
+
 struct ChildOutcome {
   bool exited = false;     // false: killed by a signal, or never started
   bool timed_out = false;  // killed when its time limit ran out
   int exit_status = -1;
-  std::string out;  // for kCapture and kSlowNonBlockingPipe
+  std::string out;  // for kCapture, kReaderQuits and kSlowNonBlockingPipe
   std::string err;
 };
 

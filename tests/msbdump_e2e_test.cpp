@@ -390,6 +390,31 @@ TEST_F(MsbdumpTest, ReportsAListingThatCannotBeWritten) {
   }
 }
 
+// A reader that quits part way, as a pager quit with q: what it took is the
+// listing's start, and msbdump ends with exit 3 and "Broken pipe", whether
+// the reader left between two writes or in the middle of one (which Wine
+// reports in a way of its own). Which of the two it is depends on timing,
+// hence several runs.
+TEST_F(MsbdumpTest, AReaderThatQuitsGetsTheListingsStartThenBrokenPipe) {
+  constexpr std::size_t kBlocks = 1000;
+  constexpr std::size_t kTextLength = 400;
+  const fs::path path =
+      archive("long.msb", make_archive(numbered_blocks(kBlocks, kTextLength)));
+  const std::string listing = numbered_listing(kBlocks, kEol, kTextLength);
+  ASSERT_GT(listing.size(), 4 * kReaderQuitsAfter) << "still writing then";
+  for (int attempt = 1; attempt <= 5; ++attempt) {
+    const Outcome result = run({path.string()}, StdoutKind::kReaderQuits);
+    EXPECT_EQ(result.exit_status, 3) << "run " << attempt;
+    EXPECT_EQ(result.err,
+              "msbdump: cannot write the listing: Broken pipe" + kEol)
+        << "run " << attempt;
+    EXPECT_GE(result.out.size(), kReaderQuitsAfter) << "run " << attempt;
+    EXPECT_TRUE(listing.compare(0, result.out.size(), result.out) == 0)
+        << "run " << attempt << ": "
+        << first_difference(result.out, listing.substr(0, result.out.size()));
+  }
+}
+
 // A FIFO cannot be positioned, so it is never listed: msbdump must say so
 // at once, whether or not anything holds the other end open (opening a
 // FIFO that no one writes waits for a writer, unless asked not to).
