@@ -28,10 +28,10 @@ std::vector<std::string> split_words(const std::string& text) {
 
 namespace {
 
-// Reads from `fd` until it ends or at least `limit` bytes have come,
-// pausing for `pause` after each read.
-std::string read_pipe(int fd, std::size_t limit,
-                      std::chrono::microseconds pause) {
+// Reads from `fd` until it ends or at least `limit` bytes have come, a
+// little at a time, pausing after each read long enough for the writer to
+// fill the pipe and wait for room (meeting EAGAIN if it is non-blocking).
+std::string read_slowly(int fd, std::size_t limit) {
   std::string text;
   char piece[4096];
   while (text.size() < limit) {
@@ -39,7 +39,7 @@ std::string read_pipe(int fd, std::size_t limit,
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) break;
     text.append(piece, static_cast<std::size_t>(got));
-    std::this_thread::sleep_for(pause);
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
   }
   return text;
 }
@@ -130,15 +130,11 @@ ChildOutcome run_child(const std::vector<std::string>& argv, StdoutKind kind,
 
   ChildOutcome outcome;
   if (spawned == 0 && kind == StdoutKind::kSlowNonBlockingPipe) {
-    // Slowly enough for the writer to fill the pipe and meet EAGAIN.
-    outcome.out = read_pipe(pipe_fds[0], std::string::npos,
-                            std::chrono::microseconds(100));
+    outcome.out = read_slowly(pipe_fds[0], std::string::npos);
   }
   if (spawned == 0 && kind == StdoutKind::kReaderQuits) {
-    // Slowly, so that the writer is waiting for room, in the middle of a
-    // write, when the reader quits.
-    outcome.out = read_pipe(pipe_fds[0], kReaderQuitsAfter,
-                            std::chrono::microseconds(100));
+    // So the writer is in the middle of a write when the reader quits.
+    outcome.out = read_slowly(pipe_fds[0], kReaderQuitsAfter);
   }
   if (pipe_fds[0] >= 0) close(pipe_fds[0]);
   if (sigpipe_ignored) (void)signal(SIGPIPE, SIG_DFL);
