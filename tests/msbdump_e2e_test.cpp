@@ -38,6 +38,8 @@ std::string env_or(const char* name, const char* fallback) {
 
 const bool kWindowsBuild = env_or("MSBDUMP_NEWLINE", "lf") == "crlf";
 const std::string kEol = kWindowsBuild ? "\r\n" : "\n";
+// A failed listing's one line on standard error, before its reason.
+const std::string kCannotWrite = "msbdump: cannot write the listing: ";
 
 using Outcome = ChildOutcome;
 
@@ -303,7 +305,7 @@ TEST_F(MsbdumpTest, AFewRunsThroughEveryPath) {
        {whole},
        StdoutKind::kBrokenPipe,
        "",
-       "msbdump: cannot write the listing: Broken pipe" + kEol,
+       kCannotWrite + "Broken pipe" + kEol,
        3},
   };
   for (const auto& r : runs) {
@@ -378,13 +380,13 @@ TEST_F(MsbdumpTest, ReportsAListingThatCannotBeWritten) {
           std::vector<std::string>{}}) {
       const Outcome result = run(args, output.kind);
       EXPECT_EQ(result.exit_status, 3) << output.name;
-      const std::string prefix = "msbdump: cannot write the listing: ";
-      EXPECT_EQ(result.err.rfind(prefix, 0), 0u)
+      EXPECT_EQ(result.err.rfind(kCannotWrite, 0), 0u)
           << output.name << ": " << result.err;
       EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1)
           << result.err;
       if (output.reason != nullptr) {
-        EXPECT_EQ(result.err, prefix + output.reason + kEol) << output.name;
+        EXPECT_EQ(result.err, kCannotWrite + output.reason + kEol)
+            << output.name;
       }
     }
   }
@@ -405,8 +407,7 @@ TEST_F(MsbdumpTest, AReaderThatQuitsGetsTheListingsStartThenBrokenPipe) {
   for (int attempt = 1; attempt <= 5; ++attempt) {
     const Outcome result = run({path.string()}, StdoutKind::kReaderQuits);
     EXPECT_EQ(result.exit_status, 3) << "run " << attempt;
-    EXPECT_EQ(result.err,
-              "msbdump: cannot write the listing: Broken pipe" + kEol)
+    EXPECT_EQ(result.err, kCannotWrite + "Broken pipe" + kEol)
         << "run " << attempt;
     EXPECT_GE(result.out.size(), kReaderQuitsAfter) << "run " << attempt;
     EXPECT_TRUE(listing.compare(0, result.out.size(), result.out) == 0)
