@@ -25,6 +25,7 @@
 #include "child_process.h"
 #include "listing_helpers.h"
 #include "support/sample_archive.h"
+#include "terminal_child.h"
 
 namespace msbdump::testing {
 namespace {
@@ -40,6 +41,8 @@ const bool kWindowsBuild = env_or("MSBDUMP_NEWLINE", "lf") == "crlf";
 const std::string kEol = kWindowsBuild ? "\r\n" : "\n";
 // A failed listing's one line on standard error, before its reason.
 const std::string kCannotWrite = "msbdump: cannot write the listing: ";
+// What msbdump.exe shows once its run is over in a console window of its own.
+const std::string kPressAnyKey = "press any key to close this window";
 
 using Outcome = ChildOutcome;
 
@@ -64,12 +67,18 @@ class MsbdumpTest : public ::testing::Test {
   Outcome run(const std::vector<std::string>& args,
               StdoutKind where = StdoutKind::kCapture,
               std::chrono::milliseconds time_limit = kNoTimeLimit) {
+    const Outcome outcome = run_child(command(args), where, dir_, time_limit);
+    EXPECT_TRUE(outcome.exited) << "msbdump did not exit normally";
+    return outcome;
+  }
+
+  // The runner and msbdump, then `args`.
+  static std::vector<std::string> command(
+      const std::vector<std::string>& args) {
     std::vector<std::string> argv = split_words(env_or("MSBDUMP_RUNNER", ""));
     argv.push_back(env_or("MSBDUMP_EXE", "msbdump"));
     argv.insert(argv.end(), args.begin(), args.end());
-    const Outcome outcome = run_child(argv, where, dir_, time_limit);
-    EXPECT_TRUE(outcome.exited) << "msbdump did not exit normally";
-    return outcome;
+    return argv;
   }
 
   fs::path dir_;
@@ -414,6 +423,69 @@ TEST_F(MsbdumpTest, AReaderThatQuitsGetsTheListingsStartThenBrokenPipe) {
         << "run " << attempt << ": "
         << first_difference(result.out, listing.substr(0, result.out.size()));
   }
+}
+
+// Started in a console window of its own (from Explorer, or under Wine from
+// a terminal of its own), msbdump.exe lists as ever, then asks for a key and
+// keeps the window until one is pressed, Ctrl+C included, and ends with its
+// run's own status.
+TEST_F(MsbdumpTest, InAConsoleOfItsOwnWaitsForAKeyAfterItsRun) {
+  if (!kWindowsBuild) GTEST_SKIP() << "a Windows console's behaviour";
+  const fs::path path = archive("plain.msb", make_archive(numbered_blocks(3)));
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    std::string key;
+    int exit_status;
+    std::string shown;
+  } cases[] = {
+      {"a listing", {path.string()}, "x", 0, numbered_listing(3, kEol)},
+      {"no argument", {}, "\r", 2, "use .msb file name as first argument\r\n"},
+      {"a missing file, then Ctrl+C",
+       {(dir_ / "missing.msb").string()},
+       "\x03",
+       1,
+       "cannot open this file\r\n"},
+  };
+  for (const auto& c : cases) {
+    const TerminalOutcome result =
+        run_in_terminal(command(c.args), kPressAnyKey, c.key);
+    EXPECT_TRUE(result.prompted) << c.name;
+    EXPECT_TRUE(result.waited_for_key) << c.name;
+    EXPECT_TRUE(result.exited) << c.name;
+    EXPECT_EQ(result.exit_status, c.exit_status) << c.name;
+    // The run's output whole, then the prompt on a line of its own.
+    EXPECT_EQ(without_control_sequences(result.screen)
+                  .substr(0, c.shown.size() + 2 + kPressAnyKey.size()),
+              c.shown + "\r\n" + kPressAnyKey)
+        << c.name;
+  }
+}
+
+// In a console shared with a shell (cmd), or with its output piped,
+// msbdump.exe ends at once, as it always has.
+TEST_F(MsbdumpTest, InAConsoleSharedOrPipedNeverWaits) {
+  if (!kWindowsBuild) GTEST_SKIP() << "a Windows console's behaviour";
+  const fs::path path = archive("plain.msb", make_archive(numbered_blocks(3)));
+  const std::string listing = numbered_listing(3, kEol);
+  std::vector<std::string> in_cmd = split_words(env_or("MSBDUMP_RUNNER", ""));
+  in_cmd.insert(in_cmd.end(),
+                {"cmd", "/c", env_or("MSBDUMP_EXE", "msbdump"), path.string()});
+
+  const TerminalOutcome piped = run_in_terminal(
+      command({path.string()}), kPressAnyKey, "", TerminalOutput::kPipe);
+  EXPECT_FALSE(piped.prompted) << "piped";
+  EXPECT_TRUE(piped.exited) << "piped";
+  EXPECT_EQ(piped.exit_status, 0) << "piped";
+  EXPECT_EQ(piped.out, listing);
+
+  const TerminalOutcome shared = run_in_terminal(in_cmd, kPressAnyKey, "");
+  EXPECT_FALSE(shared.prompted) << "in cmd";
+  EXPECT_TRUE(shared.exited) << "in cmd";
+  EXPECT_EQ(shared.exit_status, 0) << "in cmd";
+  EXPECT_NE(without_control_sequences(shared.screen).find(listing),
+            std::string::npos)
+      << shared.screen;
 }
 
 // A FIFO cannot be positioned, so it is never listed: msbdump must say so
