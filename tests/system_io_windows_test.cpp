@@ -209,6 +209,21 @@ TEST_F(SystemIoWindows, OtherFailedWritesKeepTheirOwnError) {
   EXPECT_EQ(close_file(read_only), 0);
   EXPECT_EQ(close_file(fds[0]), 0);
   EXPECT_EQ(close_file(fds[1]), 0);
+
+  // A file opened for overlapped writes (as a parent may hand one over as
+  // standard output) fails _write with EINVAL too, for a reason of its own
+  // (ERROR_INVALID_PARAMETER): an invalid argument, never a broken pipe.
+  const HANDLE overlapped =
+      CreateFileW((dir_ / L"overlapped.txt").c_str(), GENERIC_WRITE, 0, nullptr,
+                  CREATE_ALWAYS, FILE_FLAG_OVERLAPPED, nullptr);
+  ASSERT_NE(overlapped, INVALID_HANDLE_VALUE);
+  const int fd =
+      // NOLINTNEXTLINE(performance-no-int-to-ptr): the C runtime's contract
+      _open_osfhandle(reinterpret_cast<intptr_t>(overlapped), _O_WRONLY);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(write_fully(fd, data.data(), data.size()), EINVAL);
+  EXPECT_STREQ(error_text(EINVAL), "Invalid argument");
+  EXPECT_EQ(close_file(fd), 0);
 }
 
 }  // namespace
