@@ -35,10 +35,9 @@ constexpr bool keeps_window_open(const ConsoleAttachment& console) {
 // msbdump's attachment now; read before the run closes standard output.
 ConsoleAttachment console_attachment();
 
-// The one line that asks for the key, on the console, not in the listing.
-inline constexpr char kPressAnyKey[] = "press any key to close this window";
-
-// Asks for a key on the console and waits for one pressed from now on.
+// Asks for a key on the console ("press any key to close this window", on a
+// line of its own, not in the listing) and waits for one pressed from now
+// on.
 // Whatever ends the wait (any key, Ctrl+C included; Ctrl+Break; the window's
 // close button), msbdump ends with `exit_status`.
 void wait_for_key(int exit_status);

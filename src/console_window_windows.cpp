@@ -9,16 +9,13 @@
 #include <cstring>
 
 #include "console_window.h"
+#include "system_io.h"
 
 namespace msbdump {
 
 namespace {
 
-bool is_console_handle(HANDLE handle) {
-  DWORD mode = 0;
-  return handle != nullptr && handle != INVALID_HANDLE_VALUE &&
-         GetConsoleMode(handle, &mode) != 0;
-}
+constexpr char kPressAnyKey[] = "press any key to close this window";
 
 // The run's exit status, for a wait ended by Ctrl+Break or the close button.
 std::atomic<int> status_while_waiting{0};
@@ -49,9 +46,8 @@ ConsoleAttachment console_attachment() {
   DWORD processes[2] = {};
   ConsoleAttachment console;
   console.processes = GetConsoleProcessList(processes, 2);
-  console.input_is_console = is_console_handle(GetStdHandle(STD_INPUT_HANDLE));
-  console.output_is_console =
-      is_console_handle(GetStdHandle(STD_OUTPUT_HANDLE));
+  console.input_is_console = is_console(kStandardInput);
+  console.output_is_console = is_console(kStandardOutput);
   return console;
 }
 

@@ -26,6 +26,7 @@ using PathChar = wchar_t;
 using PathChar = char;
 #endif
 
+inline constexpr int kStandardInput = 0;
 inline constexpr int kStandardOutput = 1;
 inline constexpr int kStandardError = 2;
 
