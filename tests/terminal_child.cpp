@@ -98,7 +98,9 @@ TerminalOutcome run_in_terminal(const std::vector<std::string>& argv,
   bool pipe_open = pipe_fds[0] >= 0;
   int status = 0;
   while (terminal_open || pipe_open) {
-    pollfd ready[2] = {{terminal, POLLIN, 0}, {pipe_fds[0], POLLIN, 0}};
+    // poll leaves out a negative descriptor: one that has ended.
+    pollfd ready[2] = {{terminal_open ? terminal : -1, POLLIN, 0},
+                       {pipe_open ? pipe_fds[0] : -1, POLLIN, 0}};
     const int count = poll(ready, 2, 20);
     bool got_some = false;
     if (count > 0 && terminal_open && ready[0].revents != 0) {
