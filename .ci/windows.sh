@@ -126,11 +126,21 @@ if [ -n "$i686_how" ]; then
   i686_started=$SECONDS
   export WINELOADER=/usr/lib/wine/wine
   # Every 32-bit process costs about 40 seconds under qemu: a few runs that
-  # pass through most of msbdump, the console window's runs, and the unit
-  # tests.
+  # pass through most of msbdump, three in a console window of its own, and
+  # the unit tests.
   wine_e2e i686-Release '^msbdump_e2e_windows_(few_runs|console)$'
+  unit_tests="unit tests"
+  if [ "$i686_how" != natively ]; then
+    # Under qemu-i386, 32-bit Wine does not survive a program's second
+    # thread (seen here: one that only sleeps ends in "qemu: uncaught target
+    # signal 11"). msbdump.exe has one thread; the one unit test that waits
+    # for a key on a thread of its own is left out there.
+    export GTEST_FILTER=-ConsoleWindow.WaitsForAKeyPressedAfterThePrompt
+    unit_tests+=" but the wait for a key on a second thread"
+  fi
   wine_ctest --test-dir build-windows-tests-i686
-  tested+="; i686 (Release, few runs and console runs; unit tests) under 32-bit Wine $i686_how, in $((SECONDS - i686_started)) s"
+  unset GTEST_FILTER
+  tested+="; i686 (Release, few runs and console runs; $unit_tests) under 32-bit Wine $i686_how, in $((SECONDS - i686_started)) s"
 else
   tested+="; i686 not tested: $i686_not_tested"
 fi
