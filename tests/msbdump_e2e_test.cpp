@@ -440,12 +440,16 @@ TEST_F(MsbdumpTest, InAConsoleOfItsOwnWaitsForAKeyAfterItsRun) {
     std::string shown;
   } cases[] = {
       {"a listing", {path.string()}, "x", 0, numbered_listing(3, kEol)},
-      {"no argument", {}, "\r", 2, "use .msb file name as first argument\r\n"},
+      {"no argument",
+       {},
+       "\r",
+       2,
+       "use .msb file name as first argument" + kEol},
       {"a missing file, then Ctrl+C",
        {(dir_ / "missing.msb").string()},
        "\x03",
        1,
-       "cannot open this file\r\n"},
+       "cannot open this file" + kEol},
   };
   for (const auto& c : cases) {
     const TerminalOutcome result =
@@ -455,9 +459,10 @@ TEST_F(MsbdumpTest, InAConsoleOfItsOwnWaitsForAKeyAfterItsRun) {
     EXPECT_TRUE(result.exited) << c.name;
     EXPECT_EQ(result.exit_status, c.exit_status) << c.name;
     // The run's output whole, then the prompt on a line of its own.
-    EXPECT_EQ(without_control_sequences(result.screen)
-                  .substr(0, c.shown.size() + 2 + kPressAnyKey.size()),
-              c.shown + "\r\n" + kPressAnyKey)
+    EXPECT_EQ(
+        without_control_sequences(result.screen)
+            .substr(0, c.shown.size() + kEol.size() + kPressAnyKey.size()),
+        c.shown + kEol + kPressAnyKey)
         << c.name;
   }
 }
