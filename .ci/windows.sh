@@ -133,7 +133,7 @@ if [ -n "$i686_how" ]; then
   if [ "$i686_how" != natively ]; then
     # Under qemu-i386, 32-bit Wine does not survive a program's second
     # thread (seen here: one that only sleeps ends in "qemu: uncaught target
-    # signal 11"). msbdump.exe has one thread; the one unit test that waits
+    # signal 11"). msbdump.exe starts no thread; the one unit test that waits
     # for a key on a thread of its own is left out there.
     export GTEST_FILTER=-ConsoleWindow.WaitsForAKeyPressedAfterThePrompt
     unit_tests+=" but the wait for a key on a second thread"
