@@ -26,6 +26,20 @@ std::vector<std::string> split_words(const std::string& text) {
           std::istream_iterator<std::string>()};
 }
 
+std::vector<char*> exec_argv(std::vector<std::string>& args) {
+  std::vector<char*> c_argv;
+  for (std::string& arg : args) c_argv.push_back(arg.data());
+  c_argv.push_back(nullptr);
+  return c_argv;
+}
+
+int wait_for(pid_t pid) {
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return status;
+}
+
 namespace {
 
 // Reads from `fd` until it ends or at least `limit` bytes have come, a
@@ -48,21 +62,15 @@ std::string read_slowly(int fd, std::size_t limit) {
 // waitpid's status, and whether the child had to be killed.
 std::pair<int, bool> wait_within(pid_t pid,
                                  std::chrono::milliseconds time_limit) {
+  if (time_limit == kNoTimeLimit) return {wait_for(pid), false};
   int status = 0;
-  if (time_limit == kNoTimeLimit) {
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    return {status, false};
-  }
   const auto deadline = std::chrono::steady_clock::now() + time_limit;
   for (;;) {
     const pid_t ended = waitpid(pid, &status, WNOHANG);
     if (ended == pid || (ended < 0 && errno != EINTR)) return {status, false};
     if (std::chrono::steady_clock::now() >= deadline) {
       kill(pid, SIGKILL);
-      while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-      }
-      return {status, true};
+      return {wait_for(pid), true};
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
@@ -74,9 +82,7 @@ ChildOutcome run_child(const std::vector<std::string>& argv, StdoutKind kind,
                        const std::filesystem::path& scratch,
                        std::chrono::milliseconds time_limit) {
   std::vector<std::string> args = argv;
-  std::vector<char*> c_argv;
-  for (std::string& arg : args) c_argv.push_back(arg.data());
-  c_argv.push_back(nullptr);
+  std::vector<char*> c_argv = exec_argv(args);
 
   const std::string out_path = (scratch / "stdout").string();
   const std::string err_path = (scratch / "stderr").string();

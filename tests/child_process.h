@@ -4,6 +4,8 @@
 #ifndef MSBDUMP_TESTS_CHILD_PROCESS_H_
 #define MSBDUMP_TESTS_CHILD_PROCESS_H_
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
@@ -48,6 +50,13 @@ ChildOutcome run_child(const std::vector<std::string>& argv, StdoutKind kind,
                        std::chrono::milliseconds time_limit = kNoTimeLimit);
 
 std::string read_file(const std::filesystem::path& path);
+
+// `args` as posix_spawnp and execvp take them: pointers into the strings
+// of `args`, which must outlive them, then a null pointer.
+std::vector<char*> exec_argv(std::vector<std::string>& args);
+
+// Waits for `pid` to end, through interruptions; returns waitpid's status.
+int wait_for(pid_t pid);
 
 // The words of `text`, split at spaces ("qemu-aarch64 -L /usr/..." gives
 // three).

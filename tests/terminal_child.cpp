@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "child_process.h"
+
 namespace msbdump::testing {
 
 namespace {
@@ -65,9 +67,7 @@ TerminalOutcome run_in_terminal(const std::vector<std::string>& argv,
   (void)tcsetattr(program_side, TCSANOW, &mode);
 
   std::vector<std::string> args = argv;
-  std::vector<char*> c_argv;
-  for (std::string& arg : args) c_argv.push_back(arg.data());
-  c_argv.push_back(nullptr);
+  std::vector<char*> c_argv = exec_argv(args);
 
   const pid_t pid = fork();
   if (pid == 0) {
@@ -143,10 +143,7 @@ TerminalOutcome run_in_terminal(const std::vector<std::string>& argv,
       deadline = Clock::time_point::max();
     }
   }
-  if (!ended) {
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-  }
+  if (!ended) status = wait_for(pid);
   close(terminal);
   if (pipe_fds[0] >= 0) close(pipe_fds[0]);
   outcome.exited = WIFEXITED(status);
